@@ -1,0 +1,155 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+// Pixel coverage of the figures the surface draws, as horizontal spans.
+//
+// Every figure is produced row by row as sorted, non-overlapping spans that are
+// already clipped to the surface, so each pixel is touched at most once per
+// figure. That is what makes XOR drawing exact (drawing a figure twice restores
+// every pixel) and keeps the cost of a figure proportional to the rows it
+// crosses on the surface, however large or far away it is.
+//
+// Coordinates are device pixels as doubles; pixel (i, j) covers [i, i+1) x [j, j+1).
+namespace raster {
+
+struct Interval
+{
+    int from; // first column, inclusive
+    int to;   // last column, inclusive
+};
+
+// A round pen `width` pixels across, as one column range per row.
+class Pen
+{
+public:
+    explicit Pen(int width);
+
+    int width() const { return m_width; }
+    // Row offset of the first pen row relative to the pen's anchor pixel.
+    int top() const { return -m_width / 2; }
+    const std::vector<Interval> &rows() const { return m_rows; }
+
+private:
+    int m_width;
+    std::vector<Interval> m_rows; // offsets relative to the anchor pixel
+};
+
+// Clamps a coordinate into int range with a margin around the surface, so that
+// huge or far-away figures never overflow when converted to columns or rows.
+inline int clampToInt(double v, int limit)
+{
+    const double lo = -2.0 - 64.0;
+    const double hi = double(limit) + 64.0;
+    if (!(v > lo)) // also catches NaN
+        return int(lo);
+    if (v > hi)
+        return int(hi);
+    return int(std::floor(v));
+}
+
+// Sorts and merges intervals in place, drops what lies outside [0, width).
+void mergeAndClip(std::vector<Interval> &row, int width);
+
+// A dot of the pen centred on (x, y): emit(row, from, to) for each covered span.
+template<typename Emit>
+void dot(double x, double y, const Pen &pen, int width, int height, Emit &&emit)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    const double half = pen.width() / 2.0;
+    const int col0 = clampToInt(x - half + 0.5, width);
+    const int row0 = clampToInt(y - half + 0.5, height);
+    const int anchorCol = col0 - pen.top();
+    const int anchorRow = row0 - pen.top();
+    for (int k = 0; k < int(pen.rows().size()); ++k) {
+        const int rowIndex = anchorRow + pen.top() + k;
+        if (rowIndex < 0 || rowIndex >= height)
+            continue;
+        const int from = std::max(anchorCol + pen.rows()[k].from, 0);
+        const int to = std::min(anchorCol + pen.rows()[k].to, width - 1);
+        if (from <= to)
+            emit(rowIndex, from, to);
+    }
+}
+
+// An axis-aligned ellipse centred on (cx, cy) with half-axes rx and ry.
+// The outline is the ellipse curve widened by the pen; with `filled`, the
+// pixels whose centres lie inside the ellipse and off the outline are handed
+// to emitFill. emitOutline and emitFill take (row, from, to).
+class EllipseRaster
+{
+public:
+    EllipseRaster(double cx, double cy, double rx, double ry, const Pen &pen);
+
+    template<typename EmitOutline, typename EmitFill>
+    void draw(int width, int height, bool filled, EmitOutline &&emitOutline, EmitFill &&emitFill);
+
+    template<typename EmitOutline>
+    void draw(int width, int height, EmitOutline &&emitOutline)
+    {
+        draw(width, height, false, emitOutline, [](int, int, int) {});
+    }
+
+private:
+    // The columns that the thin (one pixel) curve occupies in one row: zero,
+    // one or two intervals.
+    int thinRow(int row, Interval out[2]) const;
+    // The columns whose pixel centres lie inside the ellipse in one row.
+    bool interiorRow(int row, Interval &out) const;
+
+    double m_cx, m_cy, m_rx, m_ry;
+    const Pen &m_pen;
+    std::vector<Interval> m_scratch;
+};
+
+template<typename EmitOutline, typename EmitFill>
+void EllipseRaster::draw(int width, int height, bool filled, EmitOutline &&emitOutline,
+                         EmitFill &&emitFill)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    const int penRows = int(m_pen.rows().size());
+    const int firstRow = std::max(clampToInt(m_cy - m_ry, height) + m_pen.top(), 0);
+    const int lastRow = std::min(clampToInt(m_cy + m_ry, height) + m_pen.top() + penRows, height - 1);
+
+    for (int row = firstRow; row <= lastRow; ++row) {
+        m_scratch.clear();
+        // Widen the thin curve by the pen: pen row k lies -(top + k) rows away.
+        for (int k = 0; k < penRows; ++k) {
+            Interval thin[2];
+            const int n = thinRow(row - (m_pen.top() + k), thin);
+            const Interval &penRow = m_pen.rows()[k];
+            for (int i = 0; i < n; ++i)
+                m_scratch.push_back({thin[i].from + penRow.from, thin[i].to + penRow.to});
+        }
+        mergeAndClip(m_scratch, width);
+        for (const Interval &span : m_scratch)
+            emitOutline(row, span.from, span.to);
+
+        if (!filled)
+            continue;
+        Interval inside;
+        if (!interiorRow(row, inside))
+            continue;
+        inside.from = std::max(inside.from, 0);
+        inside.to = std::min(inside.to, width - 1);
+        // The fill takes what the outline left of the interior.
+        int next = inside.from;
+        for (const Interval &span : m_scratch) {
+            if (span.to < next)
+                continue;
+            if (span.from > inside.to)
+                break;
+            if (span.from > next)
+                emitFill(row, next, std::min(span.from - 1, inside.to));
+            next = span.to + 1;
+        }
+        if (next <= inside.to)
+            emitFill(row, next, inside.to);
+    }
+}
+
+} // namespace raster

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QWidget>
+
+class XorSurface;
+
+// Shows the retained surface and reports what happens to the drawing area:
+// its size and clicks on the free part of it. Repaints only what changed.
+class SurfaceView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit SurfaceView(XorSurface &surface, QWidget *parent = nullptr);
+
+    // Sizes the surface to this widget now, without waiting for a resize event.
+    void syncSurfaceSize();
+
+signals:
+    void resized();
+    void clicked();
+
+protected:
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void scheduleRepaint();
+
+    XorSurface &m_surface;
+    bool m_repaintScheduled = false;
+    bool m_pressed = false;
+};
