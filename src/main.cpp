@@ -1,8 +1,7 @@
+#include "app/Application.h"
 #include "app/Main.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,15 +33,7 @@ int main(int argc, char *argv[])
     }
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("kestravo"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Kestravo"));
-    QApplication::setDesktopFileName(QStringLiteral("kestravo"));
-
-    // The whole interface is Chinese, the standard dialog buttons included.
-    QTranslator qtTranslator;
-    if (qtTranslator.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslator);
+    setUpApplication(app);
 
     Main window;
     window.show();

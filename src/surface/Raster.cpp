@@ -52,13 +52,13 @@ EllipseRaster::EllipseRaster(double cx, double cy, double rx, double ry, const P
 int EllipseRaster::thinRow(int row, Interval out[2]) const
 {
     // Columns are clamped with room to spare; the caller clips to the surface.
-    constexpr int kFar = 1 << 29;
-    auto column = [](double x) {
-        if (!(x > -kFar))
-            return -kFar;
-        if (x > kFar)
-            return kFar;
-        return int(std::floor(x));
+    static constexpr double kFar = double(1 << 29);
+    auto column = [](double x) { return int(std::floor(std::clamp(x, -kFar, kFar))); };
+    // The cells that the stretch [from, to] of the curve passes through; a
+    // stretch that ends exactly on a cell's edge does not enter that cell.
+    auto columns = [&](double from, double to) {
+        const Interval cells{column(from), int(std::ceil(std::clamp(to, -kFar, kFar))) - 1};
+        return Interval{cells.from, std::max(cells.from, cells.to)};
     };
 
     const double y0 = row - m_cy;
@@ -67,12 +67,13 @@ int EllipseRaster::thinRow(int row, Interval out[2]) const
         // A flat ellipse: a horizontal segment in the row that holds the centre.
         if (!(y0 <= 0 && 0 < y1))
             return 0;
-        out[0] = {column(m_cx - m_rx), column(m_cx + m_rx)};
+        out[0] = columns(m_cx - m_rx, m_cx + m_rx);
         return 1;
     }
     const double lo = std::max(y0, -m_ry);
     const double hi = std::min(y1, m_ry);
-    if (!(lo <= hi))
+    // Rows are half open: a curve that only touches a row's lower edge is not in it.
+    if (!(lo < hi))
         return 0;
     // Within one row the curve's x is monotone in |y| on each side.
     const double nearY = (lo <= 0 && hi >= 0) ? 0.0 : std::min(std::fabs(lo), std::fabs(hi));
@@ -80,8 +81,8 @@ int EllipseRaster::thinRow(int row, Interval out[2]) const
     const double outer = m_rx * std::sqrt(std::max(0.0, 1.0 - (nearY / m_ry) * (nearY / m_ry)));
     const double inner = m_rx * std::sqrt(std::max(0.0, 1.0 - (farY / m_ry) * (farY / m_ry)));
 
-    const Interval left{column(m_cx - outer), column(m_cx - inner)};
-    const Interval right{column(m_cx + inner), column(m_cx + outer)};
+    const Interval left = columns(m_cx - outer, m_cx - inner);
+    const Interval right = columns(m_cx + inner, m_cx + outer);
     if (left.to + 1 >= right.from) {
         out[0] = {left.from, right.to};
         return 1;

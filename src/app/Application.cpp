@@ -1,0 +1,21 @@
+#include "Application.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+void setUpApplication(QApplication &app)
+{
+    QApplication::setApplicationName(QStringLiteral("kestravo"));
+    // Also the title of the question box, which passes none of its own.
+    QApplication::setApplicationDisplayName(QStringLiteral("Kestravo"));
+    QApplication::setDesktopFileName(QStringLiteral("kestravo"));
+
+    auto *translator = new QTranslator(&app);
+    if (translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator);
+    else
+        delete translator;
+}

@@ -1,0 +1,272 @@
+// The retained XOR surface: exact XOR for every figure, twips, colours and
+// the random source.
+
+#include "surface/RandomSource.h"
+#include "surface/XorSurface.h"
+
+#include <QTest>
+
+#include <random>
+
+class TestSurface : public QObject
+{
+    Q_OBJECT
+
+private:
+    // A surface full of varied pixels, so that a wrong XOR cannot hide behind black.
+    static void fillWithNoise(XorSurface &surface)
+    {
+        QImage &image = const_cast<QImage &>(surface.image());
+        std::mt19937 noise(7);
+        for (int y = 0; y < image.height(); ++y) {
+            auto *line = reinterpret_cast<quint32 *>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                line[x] = 0xff000000u | (noise() & 0xffffffu);
+        }
+    }
+
+private slots:
+    void drawingTwiceRestoresEveryPixel_data()
+    {
+        QTest::addColumn<QString>("figure");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<float>("x");
+        QTest::addColumn<float>("y");
+        QTest::addColumn<float>("radius");
+        QTest::addColumn<float>("aspect");
+
+        // 200 x 150 pixels: 3000 x 2250 twips.
+        const struct { const char *where; float x, y, r; } places[] = {
+            {"inside", 1500, 1100, 600},
+            {"across the left edge", 40, 1100, 700},
+            {"across a corner", 2990, 10, 900},
+            {"wholly outside", -5000, -5000, 300},
+            {"larger than the surface", 1500, 1100, 40000},
+            {"huge, edge through the surface", 1500 + 1.5e6f, 1100, 1.5e6f},
+            {"far away", 1e9f, -1e9f, 1e8f},
+            {"tiny", 1500, 1100, 3},
+        };
+        for (int width : {1, 3, 5, 10}) {
+            for (const auto &place : places) {
+                for (const char *figure : {"hollow", "filled"}) {
+                    for (float aspect : {1.0f, 0.5f, 0.0099f}) {
+                        QTest::addRow("%s %s w%d aspect %g", figure, place.where, width, double(aspect))
+                            << QString::fromLatin1(figure) << width << place.x << place.y << place.r << aspect;
+                    }
+                }
+                QTest::addRow("dot %s w%d", place.where, width)
+                    << QStringLiteral("dot") << width << place.x << place.y << 0.0f << 1.0f;
+            }
+        }
+    }
+
+    void drawingTwiceRestoresEveryPixel()
+    {
+        QFETCH(QString, figure);
+        QFETCH(int, width);
+        QFETCH(float, x);
+        QFETCH(float, y);
+        QFETCH(float, radius);
+        QFETCH(float, aspect);
+
+        XorSurface surface;
+        surface.resize(QSize(200, 150));
+        surface.DrawMode(XorSurface::XorPen);
+        surface.DrawWidth(width);
+        surface.FillColor(RGB(255, 0, 0));
+        surface.FillStyle(figure == QLatin1String("filled") ? XorSurface::Solid : XorSurface::Transparent);
+        fillWithNoise(surface);
+        const QImage before = surface.image().copy();
+
+        auto draw = [&] {
+            if (figure == QLatin1String("dot"))
+                surface.PSet(x, y, RGB(100, 100, 100));
+            else
+                surface.Circle(x, y, radius, RGB(0, 255, 0), aspect);
+        };
+        draw();
+        const bool changedSomething = surface.image() != before;
+        draw();
+        QCOMPARE(surface.image(), before);
+        // Figures that reach the surface must show once drawn.
+        if (QByteArray(QTest::currentDataTag()).contains("inside"))
+            QVERIFY(changedSomething);
+    }
+
+    void filledEllipseIsOneFigureWithoutDarkRing()
+    {
+        // Outline and fill of the same colour XORed separately would cancel
+        // where they overlap and leave a black ring inside the Sun.
+        XorSurface surface;
+        surface.resize(QSize(100, 100));
+        surface.DrawMode(XorSurface::XorPen);
+        surface.FillColor(RGB(255, 0, 0));
+        surface.FillStyle(XorSurface::Solid);
+        for (int width : {3, 5, 10}) {
+            surface.Cls();
+            surface.DrawWidth(width);
+            surface.Circle(750, 750, 450, RGB(255, 0, 0), 0.7f);
+            const QImage &image = surface.image();
+            const QRgb red = qRgb(255, 0, 0);
+            QCOMPARE(image.pixel(50, 50), red);
+            // Along each axis from the centre: red without a gap, then background.
+            for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+                QPoint p(50, 50);
+                while (image.pixel(p) == red)
+                    p += step;
+                for (; image.rect().contains(p); p += step)
+                    QCOMPARE(image.pixel(p), qRgb(0, 0, 0));
+            }
+        }
+    }
+
+    void outlineHasThePenWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        for (int width : {1, 3, 5, 10})
+            QTest::addRow("w%d", width) << width;
+    }
+
+    void outlineHasThePenWidth()
+    {
+        QFETCH(int, width);
+        XorSurface surface;
+        surface.resize(QSize(200, 200));
+        surface.DrawMode(XorSurface::XorPen);
+        surface.DrawWidth(width);
+        surface.Circle(1500, 1500, 1200, RGB(0, 255, 0)); // radius 80 px
+        // Count the green pixels on the rows and columns through the centre.
+        const QImage &image = surface.image();
+        auto run = [&](QPoint from, QPoint step) {
+            int count = 0;
+            for (QPoint p = from; image.rect().contains(p); p += step)
+                count += image.pixel(p) == qRgb(0, 255, 0);
+            return count;
+        };
+        QCOMPARE(run(QPoint(100, 100), QPoint(1, 0)), width);
+        QCOMPARE(run(QPoint(100, 100), QPoint(-1, 0)), width);
+        QCOMPARE(run(QPoint(100, 100), QPoint(0, 1)), width);
+        QCOMPARE(run(QPoint(100, 100), QPoint(0, -1)), width);
+    }
+
+    void flatOutlineHasNoGaps()
+    {
+        // The flattest tilt squeezes an orbit to almost a line; it must still
+        // be drawn from end to end without holes.
+        XorSurface surface;
+        surface.resize(QSize(400, 100));
+        surface.DrawMode(XorSurface::XorPen);
+        surface.DrawWidth(3);
+        surface.Circle(3000, 750, 2700, RGB(0, 255, 0), 0.0099f); // 180 px across each way
+        const QImage &image = surface.image();
+        for (int x = 200 - 180 + 1; x <= 200 + 180 - 1; ++x) {
+            bool green = false;
+            for (int y = 0; y < image.height(); ++y)
+                green = green || image.pixel(x, y) == qRgb(0, 255, 0);
+            QVERIFY2(green, qPrintable(QStringLiteral("column %1 has no outline").arg(x)));
+        }
+    }
+
+    void dotIsCentredAndPenSized()
+    {
+        XorSurface surface;
+        surface.resize(QSize(20, 20));
+        surface.DrawMode(XorSurface::XorPen);
+        surface.DrawWidth(3);
+        surface.PSet(10 * 15 + 7.5f, 10 * 15 + 7.5f, RGB(100, 100, 100)); // centre of pixel (10, 10)
+        const QImage &image = surface.image();
+        for (int y = 0; y < 20; ++y) {
+            for (int x = 0; x < 20; ++x) {
+                const bool inside = qAbs(x - 10) <= 1 && qAbs(y - 10) <= 1;
+                QCOMPARE(image.pixel(x, y), inside ? qRgb(100, 100, 100) : qRgb(0, 0, 0));
+            }
+        }
+    }
+
+    void colourHasRedInTheLowestByte()
+    {
+        QCOMPARE(RGB(1, 2, 3), Colour(0x030201));
+        XorSurface surface;
+        surface.resize(QSize(10, 10));
+        surface.DrawMode(XorSurface::XorPen);
+        surface.PSet(75, 75, RGB(240, 170, 100));
+        QCOMPARE(surface.image().pixel(5, 5), qRgb(240, 170, 100));
+    }
+
+    void scaleIsInTwips()
+    {
+        XorSurface surface;
+        surface.resize(QSize(750, 539));
+        QCOMPARE(surface.ScaleWidth(), 11250.0f);
+        QCOMPARE(surface.ScaleHeight(), 8085.0f);
+        surface.resize(QSize(100, 50), 1.0, 120.0);
+        QCOMPARE(surface.ScaleWidth(), 1200.0f);
+        surface.resize(QSize(100, 50), 2.0, 96.0);
+        QCOMPARE(surface.image().size(), QSize(200, 100));
+        QCOMPARE(surface.ScaleWidth(), 1500.0f);
+    }
+
+    void clearTakesTheBackgroundColour()
+    {
+        XorSurface surface;
+        surface.resize(QSize(8, 8));
+        surface.BackColor(RGB(10, 20, 30));
+        surface.DrawMode(XorSurface::XorPen);
+        surface.PSet(60, 60, RGB(255, 255, 255));
+        surface.Cls();
+        QCOMPARE(surface.image().pixel(4, 4), qRgb(10, 20, 30));
+        QCOMPARE(surface.image().pixel(0, 7), qRgb(10, 20, 30));
+    }
+
+    void emptySurfaceDrawsNothing()
+    {
+        XorSurface surface;
+        surface.resize(QSize(300, 0));
+        surface.DrawMode(XorSurface::XorPen);
+        surface.DrawWidth(10);
+        surface.Circle(100, 0, 1e6f, RGB(0, 255, 0));
+        surface.PSet(0, 0, RGB(0, 255, 0));
+        surface.Cls();
+        QVERIFY(surface.image().isNull());
+        QCOMPARE(surface.ScaleHeight(), 0.0f);
+    }
+
+    void reportsOnlyWhatChanged()
+    {
+        XorSurface surface;
+        surface.resize(QSize(400, 300));
+        surface.DrawMode(XorSurface::XorPen);
+        int notices = 0;
+        surface.setChangeListener([&] { ++notices; });
+        QCOMPARE(surface.takeChangedRegion(), QRegion(0, 0, 400, 300)); // the resize cleared it
+
+        surface.DrawWidth(10);
+        surface.Circle(3000, 2250, 60, RGB(0, 118, 250)); // a planet at (200, 150)
+        surface.Circle(600, 600, 60, RGB(0, 118, 250));
+        QCOMPARE(notices, 1);
+        const QRegion changed = surface.takeChangedRegion();
+        QVERIFY(changed.contains(QPoint(200, 150 - 8)));
+        QVERIFY(changed.contains(QPoint(40, 40)));
+        QVERIFY(!changed.contains(QPoint(120, 100)));
+        QVERIFY(changed.boundingRect().width() < 200);
+        QVERIFY(surface.takeChangedRegion().isEmpty());
+    }
+
+    void randomSourceRepeatsAtEveryRun()
+    {
+        RandomSource first, second;
+        bool varies = false;
+        float previous = -1;
+        for (int i = 0; i < 10000; ++i) {
+            const float r = first.Rnd();
+            QCOMPARE(second.Rnd(), r);
+            QVERIFY(r >= 0.0f && r < 1.0f);
+            varies = varies || (previous >= 0 && r != previous);
+            previous = r;
+        }
+        QVERIFY(varies);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSurface)
+#include "tst_surface.moc"
