@@ -1,0 +1,39 @@
+#pragma once
+
+#include "animation/AnimationState.h"
+#include "app/ViewState.h"
+#include "scene/Scene.h"
+#include "surface/RandomSource.h"
+#include "surface/XorSurface.h"
+
+#include <QSize>
+
+// The drawing parts of the main window on a 3840 x 2160 surface, with the view
+// state and pen settings the window sets when it loads.
+struct SurfaceFixture
+{
+    static constexpr QSize kSize{3840, 2160};
+
+    XorSurface surface;
+    RandomSource random;
+    ViewState view;
+    AnimationState animation;
+    Scene scene{surface, view, animation, random};
+
+    SurfaceFixture()
+    {
+        surface.resize(kSize, 1.0, 96.0);
+        surface.DrawWidth(3);
+        surface.DrawMode(XorSurface::XorPen);
+        view.Pi = 3.1415926536;
+        view.ViewZoom = 0.5;
+        view.CenterX = surface.ScaleWidth() / 2;
+        view.CenterY = surface.ScaleHeight() / 2;
+        view.UnitLen = surface.ScaleHeight() / 3;
+        view.Tilt = 1;
+        animation.KeepRunning = true;
+        animation.Animating = kFalse;
+        surface.Cls();
+        scene.DrawScene();
+    }
+};
