@@ -1,0 +1,73 @@
+cmake_minimum_required(VERSION 3.22)
+
+# Builds the Debian package the way `make package` does and checks what it
+# declares and holds: its dependencies (found by dpkg-shlibdeps, plus the ones
+# the binary cannot show) and every installed file under /usr.
+
+include(${CMAKE_CURRENT_LIST_DIR}/InstalledFiles.cmake)
+
+file(REMOVE_RECURSE ${WORK_DIR})
+execute_process(
+    COMMAND ${CPACK_COMMAND} -G DEB --config ${BUILD_DIR}/CPackConfig.cmake -B ${WORK_DIR}
+    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "cpack failed:\n${output}")
+endif()
+
+file(GLOB packages ${WORK_DIR}/kestravo_*.deb)
+list(LENGTH packages count)
+if(NOT count EQUAL 1)
+    message(FATAL_ERROR "expected one kestravo_*.deb in ${WORK_DIR}, found: ${packages}")
+endif()
+
+function(package_field name out)
+    execute_process(COMMAND ${DPKG_DEB} --field ${packages} ${name}
+                    OUTPUT_VARIABLE value OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "dpkg-deb cannot read the field ${name} of ${packages}")
+    endif()
+    set(${out} "${value}" PARENT_SCOPE)
+endfunction()
+
+package_field(Package name)
+package_field(Version version)
+package_field(Depends depends)
+message(STATUS "Depends: ${depends}")
+if(NOT name STREQUAL "kestravo" OR NOT version STREQUAL PACKAGE_VERSION)
+    message(FATAL_ERROR "package is ${name} ${version}, expected kestravo ${PACKAGE_VERSION}")
+endif()
+
+# One entry per dependency, alternatives and version bounds kept.
+string(REPLACE ", " ";" depends_list "${depends}")
+foreach(required
+        # Read from the binary by dpkg-shlibdeps.
+        libqt6widgets6 libqt6gui6 libqt6core6 libstdc\\+\\+6 libc6
+        # Declared: the Chinese captions, the question box's Chinese buttons.
+        fonts-noto-cjk qt6-translations-l10n)
+    set(found FALSE)
+    foreach(entry IN LISTS depends_list)
+        if(entry MATCHES "^${required}( |$)")
+            set(found TRUE)
+        endif()
+    endforeach()
+    if(NOT found)
+        message(FATAL_ERROR "Depends lacks ${required}: ${depends}")
+    endif()
+endforeach()
+# shlibdeps gives the Qt libraries a lowest version; without it the package
+# would claim to run with any Qt 6.
+if(NOT depends MATCHES "libqt6widgets6 \\(>= 6")
+    message(FATAL_ERROR "Depends names Qt without a version: ${depends}")
+endif()
+
+execute_process(COMMAND ${DPKG_DEB} --contents ${packages} OUTPUT_VARIABLE contents)
+foreach(relative IN LISTS KESTRAVO_INSTALLED_FILES)
+    if(NOT contents MATCHES " \\./usr/${relative}\n")
+        message(FATAL_ERROR "package lacks /usr/${relative}:\n${contents}")
+    endif()
+endforeach()
+if(NOT contents MATCHES "-rwxr-xr-x [^\n]* \\./usr/bin/kestravo\n")
+    message(FATAL_ERROR "/usr/bin/kestravo is not executable in the package:\n${contents}")
+endif()
+
+file(REMOVE_RECURSE ${WORK_DIR})

@@ -1,0 +1,9 @@
+# The files the program installs, relative to the installation prefix.
+set(KESTRAVO_INSTALLED_FILES
+    bin/kestravo
+    share/applications/kestravo.desktop
+    share/metainfo/io.kestravo.Kestravo.metainfo.xml
+    share/icons/hicolor/16x16/apps/kestravo.png
+    share/icons/hicolor/32x32/apps/kestravo.png
+    share/icons/hicolor/scalable/apps/kestravo.svg
+)
