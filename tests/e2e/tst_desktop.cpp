@@ -1,0 +1,626 @@
+// The real program on a virtual desktop of its own: started as a user starts
+// it, driven by real key presses and clicks, and judged by the pixels on the
+// screen against the rules that place the Sun, the orbits and the planets.
+
+#include "Picture.h"
+#include "SceneRules.h"
+#include "VirtualDesktop.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTest>
+#include <QThread>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+
+using picture::Disc;
+using rules::View;
+
+#ifndef KESTRAVO_PROGRAM
+#error "KESTRAVO_PROGRAM must name the program under test"
+#endif
+
+namespace {
+
+const QSize kScreen(1280, 800);
+const QString kTitle = QStringLiteral("Kestravo");
+
+// The program under test: the one built here, unless KESTRAVO_PROGRAM names
+// another build or an installed copy.
+QString programPath()
+{
+    const QString chosen = qEnvironmentVariable("KESTRAVO_PROGRAM");
+    return chosen.isEmpty() ? QStringLiteral(KESTRAVO_PROGRAM) : chosen;
+}
+
+// How long the program may take to show what was asked of it. The checks poll
+// and go on as soon as the picture is there, so only a failure waits this long.
+constexpr int kPatienceMs = 20000;
+// A picture counts as still once it has stayed the same this long; while the
+// planets move it changes at every step, every 50 ms and a little more.
+constexpr int kStillMs = 400;
+constexpr int kPollMs = 20;
+
+// How far a figure's pixels may lie from where the rules put it.
+constexpr double kPlaceTolerancePx = 1.5;
+constexpr double kOrbitTolerancePx = 2.5;
+
+// The row of buttons along the top of the drawing area: 400 twips high,
+// Command7 ("开始") at 4110 twips and Command8 ("停止") at 4755, 645 wide.
+constexpr double kButtonRowPx = 400 / rules::kTwipsPerPixel;
+QRectF buttonRect(const View &view, double leftTwips)
+{
+    return QRectF(view.origin + QPointF(leftTwips / rules::kTwipsPerPixel, 0),
+                  QSizeF(645 / rules::kTwipsPerPixel, kButtonRowPx));
+}
+
+QString describe(QPointF p)
+{
+    return QStringLiteral("(%1, %2)").arg(p.x(), 0, 'f', 1).arg(p.y(), 0, 'f', 1);
+}
+
+QString colourName(QRgb c)
+{
+    return QStringLiteral("(%1, %2, %3)").arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c));
+}
+
+double distance(QPointF a, QPointF b)
+{
+    return std::hypot(a.x() - b.x(), a.y() - b.y());
+}
+
+// Where a line of pixels from `from` in the direction `step` crosses runs of
+// one colour: the distance of each run's middle from `from`. The pixel at
+// distance d is the one that holds the point from + step x d.
+QList<double> runsAlong(const QImage &image, QPointF from, QPoint step, double length, QRgb colour)
+{
+    QList<double> middles;
+    int runStart = -1;
+    const int steps = int(length);
+    for (int i = 0; i <= steps; ++i) {
+        const QPointF point = from + QPointF(step) * (i + 0.5);
+        const QPoint pixel(int(std::floor(point.x())), int(std::floor(point.y())));
+        const bool hit = i < steps && image.rect().contains(pixel)
+                         && (image.pixel(pixel) & 0xffffffu) == (colour & 0xffffffu);
+        if (hit && runStart < 0)
+            runStart = i;
+        if (!hit && runStart >= 0) {
+            middles.append((runStart + i) / 2.0);
+            runStart = -1;
+        }
+    }
+    return middles;
+}
+
+} // namespace
+
+class DesktopTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void startsMaximizedWithTheSceneAtTimeZero();
+    void refusedTiltStepAndTwoClicksLeaveThePictureAsItWas();
+    void wholeSystemViewShrinksTheOrbits();
+    void stopShowsThePlanetsAtOneCommonTime();
+    void closingWhileIdleEndsTheProgram();
+    void closingDuringTheAnimationAsksFirst();
+
+private:
+    using Accept = std::function<bool(const QImage &)>;
+
+    // Screenshots until one is accepted; a null image if none was in time.
+    QImage waitForPicture(const Accept &accept, const QString &what);
+    // Screenshots until the picture stays the same for a while and is accepted.
+    QImage waitForStillPicture(const Accept &accept, const QString &what);
+    bool waitFor(const std::function<bool()> &condition);
+    QImage keepForInspection(const QImage &shot, const QString &what);
+
+    QList<quint64> programWindows() const { return m_desktop.visibleWindows(m_program.processId(), kTitle); }
+    QPoint freeSpot() const;
+    QRectF sky(const View &view) const; // the drawing area below the buttons
+    QList<Disc> planetDiscs(const View &view, double t) const;
+    // The planets' colours found in their discs, one line each; empty if none.
+    QString planetsSeen(const QImage &shot, const View &view, double t) const;
+    // The time of a completed step (0, or 0.1 + 0.05 k up to maxT) at which the
+    // four inner planets stand where they are seen.
+    struct TimeFit
+    {
+        double t = -1;
+        double worstPx = 1e9;
+        QString seen;
+    };
+    TimeFit readBackTime(const QImage &shot, double maxT) const;
+    bool closeAndExpectExit();
+
+    VirtualDesktop m_desktop;
+    QProcess m_program;
+    quint64 m_window = 0;
+    View m_view;
+    QImage m_startPicture;
+};
+
+void DesktopTest::initTestCase()
+{
+    QString error;
+    QVERIFY2(m_desktop.start(kScreen, &error),
+             qPrintable(QStringLiteral("no virtual display for the end-to-end tests: %1").arg(error)));
+    // 96 DPI is what makes a pixel 15 twips.
+    QCOMPARE(m_desktop.dotsPerInch(), 96);
+    QVERIFY2(QFileInfo(programPath()).isExecutable(), qPrintable(programPath() + QStringLiteral(" is not built")));
+}
+
+void DesktopTest::cleanupTestCase()
+{
+    m_desktop.stop();
+}
+
+void DesktopTest::init()
+{
+    // The pointer rests where the drawing area will be, off the buttons, so
+    // that no button is drawn hovered.
+    QVERIFY(m_desktop.moveMouse(QPoint(40, kScreen.height() - 40)));
+
+    m_program.setProcessEnvironment(m_desktop.environment());
+    m_program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_program.setStandardOutputFile(QProcess::nullDevice());
+    m_program.start(programPath(), {});
+    QVERIFY2(m_program.waitForStarted(kPatienceMs), qPrintable(m_program.errorString()));
+
+    // Keys go to the window that has the focus: wait until it is ours.
+    m_window = 0;
+    const bool shown = waitFor([this] {
+        const QList<quint64> windows = programWindows();
+        m_window = windows.size() == 1 ? windows.first() : 0;
+        return m_window != 0 && m_desktop.focusedWindow() == m_window;
+    });
+    QVERIFY2(shown, "the program showed no window titled \"Kestravo\" that took the focus");
+    // It opens maximized; the picture that counts is the one drawn for that size.
+    const bool maximized = waitFor([this] {
+        const auto facts = m_desktop.windowFacts(m_window);
+        return facts && facts->states.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_VERT"))
+               && facts->states.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_HORZ"));
+    });
+    QVERIFY2(maximized, "the window did not open maximized");
+
+    m_startPicture = waitForStillPicture(
+        [this](const QImage &shot) {
+            const auto facts = m_desktop.windowFacts(m_window);
+            const auto area = facts ? picture::findDrawingArea(shot, facts->client, rules::kBackground)
+                                    : std::nullopt;
+            if (!area)
+                return false;
+            m_view = View{QPointF(area->topLeft()), QSizeF(area->size())};
+            return picture::findColour(shot, rules::kSunColour, Disc{m_view.sun(), 2}).pixels > 0;
+        },
+        QStringLiteral("start-up picture with the Sun in the middle of a drawing area"));
+    QVERIFY2(!m_startPicture.isNull(), "the start-up picture never settled with the Sun in the middle");
+}
+
+void DesktopTest::cleanup()
+{
+    if (m_program.state() != QProcess::NotRunning) {
+        m_program.kill();
+        m_program.waitForFinished(kPatienceMs);
+    }
+}
+
+void DesktopTest::startsMaximizedWithTheSceneAtTimeZero()
+{
+    const auto facts = m_desktop.windowFacts(m_window);
+    QVERIFY(facts);
+    QCOMPARE(facts->title, kTitle);
+    QVERIFY(facts->states.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_VERT")));
+    QVERIFY(facts->states.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_HORZ")));
+    // Maximized: the window with its frame fills the desktop's work area.
+    QCOMPARE(facts->client.marginsAdded(facts->frame), m_desktop.workArea());
+    // The drawing area is the client area below the menu bar.
+    QCOMPARE(qRound(m_view.size.width()), facts->client.width());
+    QVERIFY(m_view.size.height() > facts->client.height() - 60 && m_view.size.height() < facts->client.height());
+
+    const QImage &shot = m_startPicture;
+    const QPointF sun = m_view.sun();
+
+    // The Sun: a red disc in the middle, radius 0.11 orbit units plus half the pen.
+    const picture::Blob red = picture::findColour(shot, rules::kSunColour, Disc{sun, 3 * m_view.sunRadius()});
+    QVERIFY2(distance(red.centre, sun) <= 1.0,
+             qPrintable(QStringLiteral("the Sun stands at %1, not at %2").arg(describe(red.centre), describe(sun))));
+    const double reach = m_view.sunRadius() + rules::kStaticPen / 2.0;
+    QVERIFY2(std::abs(red.bounds.width() / 2 - reach) <= kPlaceTolerancePx
+                 && std::abs(red.bounds.height() / 2 - reach) <= kPlaceTolerancePx,
+             qPrintable(QStringLiteral("the Sun reaches %1 x %2 pixels from its centre, not %3")
+                            .arg(red.bounds.width() / 2).arg(red.bounds.height() / 2).arg(reach)));
+    const double disc = std::numbers::pi * reach * reach;
+    QVERIFY2(red.pixels > 0.8 * disc && red.pixels < 1.2 * disc, "the Sun is not a filled disc");
+
+    // The planets at time 0: in a row to the right of the Sun, each at
+    // R x zoom x UnitLen from it. The inner four are on the screen.
+    const QRectF sky = this->sky(m_view);
+    for (const rules::Planet &planet : rules::kPlanets) {
+        const QPointF expected = m_view.planet(planet, 0);
+        const bool inner = planet.R < 2;
+        if (!inner && !sky.adjusted(20, 20, -20, -20).contains(expected))
+            continue;
+        QVERIFY2(sky.contains(expected), planet.name);
+        const picture::Blob seen = picture::findColour(shot, planet.colour, Disc{expected, 2 * rules::reachPx(planet)});
+        QVERIFY2(seen.pixels > 0 && distance(seen.centre, expected) <= kPlaceTolerancePx,
+                 qPrintable(QStringLiteral("%1 should stand at %2; its colour %3 is seen around %4 (%5 pixels)")
+                                .arg(QLatin1String(planet.name), describe(expected), colourName(planet.colour),
+                                     describe(seen.centre))
+                                .arg(seen.pixels)));
+    }
+
+    // The orbits: along the lines from the Sun to the left, up and down (the
+    // planets stand to the right), green crosses exactly where an orbit
+    // of the eight lies, and nowhere else.
+    struct Ray
+    {
+        const char *name;
+        QPoint step;
+        double length;
+    };
+    const double margin = 2;
+    const Ray rays[] = {
+        {"left", QPoint(-1, 0), sun.x() - m_view.origin.x() - margin},
+        {"up", QPoint(0, -1), sun.y() - m_view.origin.y() - margin},
+        {"down", QPoint(0, 1), m_view.origin.y() + m_view.size.height() - sun.y() - margin},
+    };
+    for (const Ray &ray : rays) {
+        const QList<double> seen = runsAlong(shot, sun, ray.step, ray.length, rules::kOrbitColour);
+        QList<double> expected;
+        for (const rules::Planet &planet : rules::kPlanets) {
+            const double r = planet.R * m_view.scale();
+            if (r < ray.length)
+                expected.append(r);
+        }
+        QVERIFY2(expected.size() >= 4, ray.name);
+        QString detail = QStringLiteral("%1 of the Sun: green at").arg(QLatin1String(ray.name));
+        for (double s : seen)
+            detail += QStringLiteral(" %1").arg(s, 0, 'f', 1);
+        detail += QStringLiteral("; orbits at");
+        for (double e : expected)
+            detail += QStringLiteral(" %1").arg(e, 0, 'f', 1);
+        QVERIFY2(seen.size() == expected.size(), qPrintable(detail));
+        for (qsizetype i = 0; i < seen.size(); ++i)
+            QVERIFY2(std::abs(seen[i] - expected[i]) <= kOrbitTolerancePx, qPrintable(detail));
+    }
+}
+
+void DesktopTest::refusedTiltStepAndTwoClicksLeaveThePictureAsItWas()
+{
+    // Right after start the tilt is 1, so the step toward a top view is
+    // refused: nothing is cleared or redrawn (a redraw would show a new belt).
+    QVERIFY(m_desktop.pressKeys(QStringLiteral("F6")));
+
+    // One click on the free drawing area draws the planets once more, which
+    // by XOR removes them and restores what lay beneath; nothing else changes.
+    // Events are handled in order, so this also shows that F6 has been handled.
+    QVERIFY(m_desktop.click(freeSpot()));
+    const QList<Disc> discs = planetDiscs(m_view, 0);
+    const QImage hidden = waitForStillPicture(
+        [&](const QImage &shot) { return shot != m_startPicture; }, QStringLiteral("planets hidden by a click"));
+    QVERIFY2(!hidden.isNull(), "a click on the drawing area changed nothing");
+    const QString left = planetsSeen(hidden, m_view, 0);
+    QVERIFY2(left.isEmpty(), qPrintable(QStringLiteral("after one click these planets are still there:\n") + left));
+    const auto elsewhere = picture::firstDifference(m_startPicture, hidden, discs);
+    QVERIFY2(!elsewhere, qPrintable(QStringLiteral("the click changed the picture away from the planets, at %1")
+                                        .arg(describe(elsewhere.value_or(QPoint())))));
+
+    // The second click brings back the very same picture, pixel for pixel.
+    QVERIFY(m_desktop.click(freeSpot()));
+    const QImage shown = waitForPicture([&](const QImage &shot) { return shot == m_startPicture; },
+                                        QStringLiteral("the start-up picture after two clicks"));
+    QVERIFY2(!shown.isNull(), "after F6 and two clicks the picture differs from the start-up picture");
+}
+
+void DesktopTest::wholeSystemViewShrinksTheOrbits()
+{
+    // F3: the whole solar system in view, zoom 0.04; tilt, pan and time stay.
+    View whole = m_view;
+    whole.zoom = 0.04;
+    QVERIFY(m_desktop.pressKeys(QStringLiteral("F3")));
+
+    const double diagonal = std::numbers::pi / 4;
+    const QImage shot = waitForStillPicture(
+        [&](const QImage &s) {
+            return picture::findColour(s, rules::kOrbitColour, Disc{whole.orbitPoint(29.95, -diagonal), kOrbitTolerancePx})
+                       .pixels
+                   > 0;
+        },
+        QStringLiteral("the orbit of Neptune at 29.95 x 0.04 orbit units"));
+    QVERIFY2(!shot.isNull(), "after F3 the orbit of Neptune did not appear at its radius");
+
+    // The four outer orbits on both diagonals to the right, where neither the
+    // planets nor the orbit of Pluto lie; the Earth's orbit of the old view is gone.
+    for (const rules::Planet &planet : rules::kPlanets) {
+        if (planet.R < 5)
+            continue;
+        for (double angle : {-diagonal, diagonal}) {
+            const QPointF point = whole.orbitPoint(planet.R, angle);
+            QVERIFY2(picture::findColour(shot, rules::kOrbitColour, Disc{point, kOrbitTolerancePx}).pixels > 0,
+                     qPrintable(QStringLiteral("no orbit of %1 at %2").arg(QLatin1String(planet.name), describe(point))));
+        }
+    }
+    const QPointF oldEarthOrbit = m_view.orbitPoint(1.02, std::numbers::pi);
+    QCOMPARE(picture::findColour(shot, rules::kOrbitColour, Disc{oldEarthOrbit, kOrbitTolerancePx}).pixels, 0);
+
+    // The outer planets and Pluto at time 0 in the new scale. Pluto stands
+    // 33 units right of a centre that lies 5 % farther right than the Sun;
+    // its orbit below it is a pattern of odd and even dot overlaps, so its
+    // colour is allowed a little more room.
+    for (const rules::Planet &planet : rules::kPlanets) {
+        if (planet.R < 5)
+            continue;
+        const QPointF expected = whole.planet(planet, 0);
+        const picture::Blob seen = picture::findColour(shot, planet.colour, Disc{expected, 2 * rules::reachPx(planet)});
+        QVERIFY2(seen.pixels > 0 && distance(seen.centre, expected) <= kPlaceTolerancePx,
+                 qPrintable(QStringLiteral("%1 should stand at %2, its colour is seen around %3")
+                                .arg(QLatin1String(planet.name), describe(expected), describe(seen.centre))));
+    }
+    const QPointF pluto = whole.pluto(0);
+    const picture::Blob seen = picture::findColour(shot, rules::kPluto.colour, Disc{pluto, 2 * rules::reachPx(rules::kPluto)});
+    QVERIFY2(seen.pixels > 0 && distance(seen.centre, pluto) <= 2 * kPlaceTolerancePx,
+             qPrintable(QStringLiteral("Pluto should stand at %1, its colour is seen around %2")
+                            .arg(describe(pluto), describe(seen.centre))));
+}
+
+void DesktopTest::stopShowsThePlanetsAtOneCommonTime()
+{
+    QElapsedTimer running;
+    running.start();
+    QVERIFY(m_desktop.pressKeys(QStringLiteral("F7")));
+    // Moving: the picture changes, and changes again, and again.
+    QImage frame = m_startPicture;
+    for (int change = 0; change < 3; ++change) {
+        const QImage before = frame;
+        frame = waitForPicture([&](const QImage &s) { return s != before; }, QStringLiteral("the planets moving"));
+        QVERIFY2(!frame.isNull(), "after F7 the picture does not change");
+    }
+    QVERIFY(m_desktop.pressKeys(QStringLiteral("F8")));
+    const QImage stopped = waitForStillPicture({}, QStringLiteral("the planets standing still after F8"));
+    QVERIFY2(!stopped.isNull(), "after F8 the picture does not come to rest");
+
+    // The simulated time grows by at most 0.05 per 50 ms step. The bound also
+    // keeps the read-back unique: at t and 20 pi - t the planets stand mirrored.
+    const double maxT = 0.1 + double(running.elapsed()) / 1000.0;
+    const TimeFit fit = readBackTime(stopped, maxT);
+    QVERIFY2(fit.worstPx <= kPlaceTolerancePx,
+             qPrintable(QStringLiteral("no step time up to %1 fits all four inner planets; the best, %2, is %3 "
+                                       "pixels off. Seen:\n%4")
+                            .arg(maxT).arg(fit.t).arg(fit.worstPx).arg(fit.seen)));
+    QVERIFY2(fit.t > 0, "the planets stand where they stood at time 0");
+    qInfo("the planets stopped at t = %.2f, within %.2f pixels", fit.t, fit.worstPx);
+
+    // The program is idle again: a click hides the planets at that time.
+    QVERIFY(m_desktop.click(freeSpot()));
+    const QImage hidden = waitForStillPicture([&](const QImage &s) { return s != stopped; },
+                                              QStringLiteral("planets hidden by a click after the stop"));
+    QVERIFY2(!hidden.isNull(), "a click after the stop changed nothing");
+    const QString left = planetsSeen(hidden, m_view, fit.t);
+    QVERIFY2(left.isEmpty(), qPrintable(QStringLiteral("after the click these planets are still there:\n") + left));
+    QVERIFY(!picture::firstDifference(stopped, hidden, planetDiscs(m_view, fit.t)));
+}
+
+void DesktopTest::closingWhileIdleEndsTheProgram()
+{
+    QVERIFY(closeAndExpectExit());
+}
+
+void DesktopTest::closingDuringTheAnimationAsksFirst()
+{
+    QElapsedTimer running;
+    running.start();
+    QVERIFY(m_desktop.pressKeys(QStringLiteral("F7")));
+    const QImage moving = waitForPicture([&](const QImage &s) { return s != m_startPicture; },
+                                         QStringLiteral("the animation running"));
+    QVERIFY2(!moving.isNull(), "after F7 the picture does not change");
+
+    // The close request is refused with a question in a second window.
+    quint64 box = 0;
+    auto questionShown = [&] {
+        const QList<quint64> windows = programWindows();
+        box = windows.size() == 2 ? (windows[0] == m_window ? windows[1] : windows[0]) : 0;
+        return box != 0 && m_desktop.focusedWindow() == box;
+    };
+    QVERIFY(m_desktop.pressKeys(QStringLiteral("alt+F4")));
+    QVERIFY2(waitFor(questionShown), "closing during the animation showed no question");
+    const auto facts = m_desktop.windowFacts(box);
+    QVERIFY(facts);
+    QCOMPARE(facts->title, kTitle);
+    QCOMPARE(facts->transientFor, m_window);
+    QVERIFY(facts->states.contains(QStringLiteral("_NET_WM_STATE_MODAL")));
+    QVERIFY(facts->types.contains(QStringLiteral("_NET_WM_WINDOW_TYPE_DIALOG")));
+    QCOMPARE(m_program.state(), QProcess::Running);
+    // While the question waits, the animation stands still.
+    const QImage behindQuestion = waitForStillPicture({}, QStringLiteral("the picture at rest behind the question"));
+    QVERIFY2(!behindQuestion.isNull(), "the picture keeps changing while the question is open");
+
+    // Esc answers Cancel: the window stays, the animation goes on.
+    QVERIFY(m_desktop.pressKeys(QStringLiteral("Escape")));
+    // Once the question has gone, the keyboard is the main window's again.
+    auto questionGone = [&] {
+        return programWindows() == QList<quint64>{m_window} && m_desktop.focusedWindow() == m_window;
+    };
+    QVERIFY2(waitFor(questionGone), "after Esc the question is still there, or the window has gone with it");
+    QImage frame = m_desktop.screenshot();
+    for (int change = 0; change < 2; ++change) {
+        const QImage before = frame;
+        frame = waitForPicture([&](const QImage &s) { return s != before; },
+                               QStringLiteral("the planets moving on after Cancel"));
+        QVERIFY2(!frame.isNull(), "after Cancel the animation stands still");
+    }
+
+    // Asked again and answered OK (Cancel is the default, Tab moves to OK):
+    // the animation stops and the window stays open.
+    QVERIFY(m_desktop.pressKeys(QStringLiteral("alt+F4")));
+    QVERIFY2(waitFor(questionShown), "the second close request showed no question");
+    QVERIFY(m_desktop.pressKeys(QStringLiteral("Tab Return")));
+    QVERIFY2(waitFor(questionGone), "after OK the question is still there, or the window has gone with it");
+    const QImage stopped = waitForStillPicture({}, QStringLiteral("the planets standing still after OK"));
+    QVERIFY2(!stopped.isNull(), "after OK the animation does not stop");
+    QCOMPARE(m_program.state(), QProcess::Running);
+
+    // OK also greys the stop button; the start button looks as at start-up.
+    const QRect startButton = buttonRect(m_view, 4110).toAlignedRect().adjusted(1, 1, -1, -1);
+    const QRect stopButton = buttonRect(m_view, 4755).toAlignedRect().adjusted(1, 1, -1, -1);
+    QVERIFY2(!picture::firstDifference(m_startPicture, stopped, {}, startButton), "the start button changed");
+    QVERIFY2(picture::firstDifference(m_startPicture, stopped, {}, stopButton), "the stop button did not change");
+
+    // The final redraw shows the planets at the time where they stopped.
+    const TimeFit fit = readBackTime(stopped, 0.1 + double(running.elapsed()) / 1000.0);
+    QVERIFY2(fit.worstPx <= kPlaceTolerancePx && fit.t > 0,
+             qPrintable(QStringLiteral("after OK the planets do not stand at one time after 0; seen:\n%1").arg(fit.seen)));
+
+    // Now idle, the next close request ends the program.
+    QVERIFY(closeAndExpectExit());
+}
+
+bool DesktopTest::closeAndExpectExit()
+{
+    if (!m_desktop.pressKeys(QStringLiteral("alt+F4")))
+        return false;
+    if (!m_program.waitForFinished(kPatienceMs)) {
+        qWarning("the program is still running after the close request");
+        return false;
+    }
+    if (m_program.exitStatus() != QProcess::NormalExit || m_program.exitCode() != 0) {
+        qWarning("the program ended with status %d, code %d", int(m_program.exitStatus()), m_program.exitCode());
+        return false;
+    }
+    return true;
+}
+
+QPoint DesktopTest::freeSpot() const
+{
+    // Bottom left of the drawing area: off the buttons and away from the planets.
+    return (m_view.origin + QPointF(40, m_view.size.height() - 40)).toPoint();
+}
+
+QRectF DesktopTest::sky(const View &view) const
+{
+    return QRectF(view.origin + QPointF(0, kButtonRowPx + 1), view.size - QSizeF(0, kButtonRowPx + 1));
+}
+
+QList<Disc> DesktopTest::planetDiscs(const View &view, double t) const
+{
+    QList<Disc> discs;
+    for (const rules::Planet &planet : rules::kPlanets)
+        discs.append(Disc{view.planet(planet, t), rules::reachPx(planet)});
+    discs.append(Disc{view.pluto(t), rules::reachPx(rules::kPluto)});
+    return discs;
+}
+
+QString DesktopTest::planetsSeen(const QImage &shot, const View &view, double t) const
+{
+    QString seen;
+    auto look = [&](const rules::Planet &planet, QPointF centre) {
+        const picture::Blob blob = picture::findColour(shot, planet.colour, Disc{centre, rules::reachPx(planet)});
+        if (blob.pixels > 0)
+            seen += QStringLiteral("%1: %2 pixels around %3\n")
+                        .arg(QLatin1String(planet.name)).arg(blob.pixels).arg(describe(blob.centre));
+    };
+    for (const rules::Planet &planet : rules::kPlanets)
+        look(planet, view.planet(planet, t));
+    look(rules::kPluto, view.pluto(t));
+    return seen;
+}
+
+DesktopTest::TimeFit DesktopTest::readBackTime(const QImage &shot, double maxT) const
+{
+    TimeFit fit;
+    // Where each inner planet's colour is seen; y grows downward, as the
+    // angles do, and the tilt of 1 squeezes nothing.
+    QList<QPointF> seen;
+    for (int i = 0; i < 4; ++i) {
+        const rules::Planet &planet = rules::kPlanets[std::size_t(i)];
+        const picture::Blob blob = picture::findColour(shot, planet.colour, sky(m_view));
+        if (blob.pixels == 0) {
+            fit.seen += QStringLiteral("%1: not seen\n").arg(QLatin1String(planet.name));
+            return fit;
+        }
+        seen.append(blob.centre);
+        const QPointF offset = blob.centre - m_view.sun();
+        fit.seen += QStringLiteral("%1 at %2, angle %3\n")
+                        .arg(QLatin1String(planet.name), describe(blob.centre))
+                        .arg(std::atan2(offset.y() / m_view.tilt, offset.x()), 0, 'f', 3);
+    }
+    // Candidates: time 0 and every step time 0.1, 0.15, ... up to maxT.
+    for (int k = -1; 0.1 + 0.05 * k <= maxT + 1e-9; ++k) {
+        const double t = k < 0 ? 0.0 : 0.1 + 0.05 * k;
+        double worst = 0;
+        for (int i = 0; i < 4; ++i)
+            worst = std::max(worst, distance(m_view.planet(rules::kPlanets[std::size_t(i)], t), seen[i]));
+        if (worst < fit.worstPx) {
+            fit.worstPx = worst;
+            fit.t = t;
+        }
+    }
+    return fit;
+}
+
+bool DesktopTest::waitFor(const std::function<bool()> &condition)
+{
+    const QDeadlineTimer deadline(kPatienceMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(kPollMs);
+    }
+    return true;
+}
+
+QImage DesktopTest::waitForPicture(const Accept &accept, const QString &what)
+{
+    const QDeadlineTimer deadline(kPatienceMs);
+    QImage shot;
+    while (!deadline.hasExpired()) {
+        shot = m_desktop.screenshot();
+        if (!shot.isNull() && accept(shot))
+            return shot;
+        QThread::msleep(kPollMs);
+    }
+    return keepForInspection(shot, what);
+}
+
+QImage DesktopTest::waitForStillPicture(const Accept &accept, const QString &what)
+{
+    const QDeadlineTimer deadline(kPatienceMs);
+    QImage last;
+    QElapsedTimer unchanged;
+    while (!deadline.hasExpired()) {
+        const QImage shot = m_desktop.screenshot();
+        if (!shot.isNull() && shot != last) {
+            last = shot;
+            unchanged.start();
+        } else if (!shot.isNull() && unchanged.elapsed() >= kStillMs && (!accept || accept(shot))) {
+            return shot;
+        }
+        QThread::msleep(kPollMs);
+    }
+    return keepForInspection(last, what);
+}
+
+QImage DesktopTest::keepForInspection(const QImage &shot, const QString &what)
+{
+    // What the screen showed when the wait gave up, for whoever reads the failure.
+    const QString file = QDir::current().absoluteFilePath(
+        QStringLiteral("e2e-%1.png").arg(QLatin1String(QTest::currentTestFunction())));
+    if (!shot.isNull() && shot.save(file))
+        qWarning("waited in vain for %s; the last screenshot is %s", qPrintable(what), qPrintable(file));
+    else
+        qWarning("waited in vain for %s", qPrintable(what));
+    return {};
+}
+
+QTEST_GUILESS_MAIN(DesktopTest)
+#include "tst_desktop.moc"
