@@ -24,22 +24,6 @@ Pen::Pen(int width)
     }
 }
 
-void mergeAndClip(std::vector<Interval> &row, int width)
-{
-    std::sort(row.begin(), row.end(), [](const Interval &a, const Interval &b) { return a.from < b.from; });
-    std::size_t out = 0;
-    for (const Interval &span : row) {
-        Interval clipped{std::max(span.from, 0), std::min(span.to, width - 1)};
-        if (clipped.from > clipped.to)
-            continue;
-        if (out > 0 && clipped.from <= row[out - 1].to + 1)
-            row[out - 1].to = std::max(row[out - 1].to, clipped.to);
-        else
-            row[out++] = clipped;
-    }
-    row.resize(out);
-}
-
 EllipseRaster::EllipseRaster(double cx, double cy, double rx, double ry, const Pen &pen)
     : m_cx(cx)
     , m_cy(cy)
@@ -49,7 +33,21 @@ EllipseRaster::EllipseRaster(double cx, double cy, double rx, double ry, const P
 {
 }
 
-int EllipseRaster::thinRow(int row, Interval out[2]) const
+double EllipseRaster::halfWidthAt(double absY)
+{
+    // Rows are computed top to bottom, and each shares an edge with the one
+    // before: the last two values serve both.
+    for (const HalfWidth &known : m_halfWidths) {
+        if (known.absY == absY)
+            return known.halfWidth;
+    }
+    const double halfWidth = m_rx * std::sqrt(std::max(0.0, 1.0 - (absY / m_ry) * (absY / m_ry)));
+    m_halfWidths[m_nextHalfWidth] = {absY, halfWidth};
+    m_nextHalfWidth ^= 1;
+    return halfWidth;
+}
+
+int EllipseRaster::thinRow(int row, Interval out[2])
 {
     // Columns are clamped with room to spare; the caller clips to the surface.
     static constexpr double kFar = double(1 << 29);
@@ -78,8 +76,8 @@ int EllipseRaster::thinRow(int row, Interval out[2]) const
     // Within one row the curve's x is monotone in |y| on each side.
     const double nearY = (lo <= 0 && hi >= 0) ? 0.0 : std::min(std::fabs(lo), std::fabs(hi));
     const double farY = std::max(std::fabs(lo), std::fabs(hi));
-    const double outer = m_rx * std::sqrt(std::max(0.0, 1.0 - (nearY / m_ry) * (nearY / m_ry)));
-    const double inner = m_rx * std::sqrt(std::max(0.0, 1.0 - (farY / m_ry) * (farY / m_ry)));
+    const double outer = halfWidthAt(nearY);
+    const double inner = halfWidthAt(farY);
 
     const Interval left = columns(m_cx - outer, m_cx - inner);
     const Interval right = columns(m_cx + inner, m_cx + outer);
@@ -90,6 +88,119 @@ int EllipseRaster::thinRow(int row, Interval out[2]) const
     out[0] = left;
     out[1] = right;
     return 2;
+}
+
+int EllipseRaster::outlineSpans(int row, int width, Interval out[2])
+{
+    // Pen row k widens the thin curve of the row -(top + k) rows away. On each
+    // side of the ellipse the thin curve of one row ends in the column where
+    // that of the next row begins, or next to it, and every pen row covers
+    // its own anchor column, so the widened pieces of a side always join into
+    // one run: its first and last columns are all there is to know. A row
+    // that the curve crosses whole belongs to both sides.
+    Interval left{INT_MAX, INT_MIN};
+    Interval right{INT_MAX, INT_MIN};
+    for (int k = 0; k < int(m_pen.rows().size()); ++k) {
+        const ThinRow &thin = cachedThinRow(row - (m_pen.top() + k));
+        if (thin.count == 0)
+            continue;
+        const Interval &penRow = m_pen.rows()[k];
+        const Interval &leftPiece = thin.spans[0];
+        const Interval &rightPiece = thin.spans[thin.count - 1];
+        left.from = std::min(left.from, leftPiece.from + penRow.from);
+        left.to = std::max(left.to, leftPiece.to + penRow.to);
+        right.from = std::min(right.from, rightPiece.from + penRow.from);
+        right.to = std::max(right.to, rightPiece.to + penRow.to);
+    }
+    if (left.from > left.to)
+        return 0;
+    if (right.from < left.from)
+        std::swap(left, right);
+    Interval runs[2] = {left, right};
+    int count = 2;
+    if (left.to + 1 >= right.from) {
+        runs[0] = {left.from, std::max(left.to, right.to)};
+        count = 1;
+    }
+    int clipped = 0;
+    for (int i = 0; i < count; ++i) {
+        const Interval run{std::max(runs[i].from, 0), std::min(runs[i].to, width - 1)};
+        if (run.from <= run.to)
+            out[clipped++] = run;
+    }
+    return clipped;
+}
+
+const EllipseRaster::ThinRow &EllipseRaster::cachedThinRow(int row)
+{
+    // The slots are a power of two: the mask finds a row's slot, negative rows included.
+    ThinRow &slot = m_thinRows[unsigned(row) & unsigned(m_thinRows.size() - 1)];
+    if (slot.row != row) {
+        slot.row = row;
+        slot.count = thinRow(row, slot.spans);
+    }
+    return slot;
+}
+
+int EllipseRaster::outlineRows(int width, int firstRow, int lastRow, Interval out[4]) const
+{
+    if (!(m_ry > 1e-9) || !(m_rx > 1e-9)) {
+        out[0] = {firstRow, lastRow};
+        return 1;
+    }
+    // The curve's half-width at height v from the centre is h(v) = rx sqrt(1 - (v/ry)^2),
+    // falling as v grows; v(h) is its inverse.
+    auto heightAt = [this](double h) {
+        const double u = h / m_rx;
+        return m_ry * std::sqrt(std::max(0.0, 1.0 - u * u));
+    };
+    // Rows far outside the surface are clamped with room to spare.
+    static constexpr double kFar = double(1 << 29);
+    auto rowOf = [](double y) { return int(std::floor(std::clamp(y, -kFar, kFar))); };
+    // A thin column feeds visible pixels only within a pen width of the
+    // surface; the margin also covers the rounding of curve to columns.
+    const double margin = m_pen.width() + 4.0;
+    const double left = -margin;
+    const double right = width + margin;
+    // The half-widths at which the left arc (cx - h) or the right arc (cx + h)
+    // lies between left and right.
+    const double halfWidths[2][2] = {{m_cx - right, m_cx - left}, {left - m_cx, right - m_cx}};
+
+    Interval rows[4];
+    int n = 0;
+    for (const auto &hRange : halfWidths) {
+        const double hLow = std::max(hRange[0], 0.0);
+        const double hHigh = std::min(hRange[1], m_rx);
+        if (!(hLow <= hHigh))
+            continue;
+        const double vNear = heightAt(hHigh);
+        const double vFar = heightAt(hLow);
+        // Thin rows that meet the curve there, below and above the centre, one
+        // row to spare each way; then the rows the pen spreads them to.
+        const int spread = int(m_pen.rows().size()) - 1;
+        const int below[2] = {rowOf(m_cy + vNear) - 1, rowOf(m_cy + vFar) + 1};
+        const int above[2] = {rowOf(m_cy - vFar) - 1, rowOf(m_cy - vNear) + 1};
+        for (const auto &thin : {below, above}) {
+            const Interval range{std::max(thin[0] + m_pen.top(), firstRow),
+                                 std::min(thin[1] + m_pen.top() + spread, lastRow)};
+            if (range.from <= range.to)
+                rows[n++] = range;
+        }
+    }
+    // Four ranges at most: sorted by hand, since std::sort on so short an
+    // array trips GCC's array-bounds warning.
+    for (int i = 1; i < n; ++i) {
+        for (int j = i; j > 0 && rows[j].from < rows[j - 1].from; --j)
+            std::swap(rows[j], rows[j - 1]);
+    }
+    int count = 0;
+    for (int i = 0; i < n; ++i) {
+        if (count > 0 && rows[i].from <= out[count - 1].to + 1)
+            out[count - 1].to = std::max(out[count - 1].to, rows[i].to);
+        else
+            out[count++] = rows[i];
+    }
+    return count;
 }
 
 bool EllipseRaster::interiorRow(int row, Interval &out) const

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -50,9 +52,6 @@ inline int clampToInt(double v, int limit)
     return int(std::floor(v));
 }
 
-// Sorts and merges intervals in place, drops what lies outside [0, width).
-void mergeAndClip(std::vector<Interval> &row, int width);
-
 // A dot of the pen centred on (x, y): emit(row, from, to) for each covered span.
 template<typename Emit>
 void dot(double x, double y, const Pen &pen, int width, int height, Emit &&emit)
@@ -94,15 +93,46 @@ public:
     }
 
 private:
+    struct ThinRow
+    {
+        int row;
+        int count;
+        Interval spans[2];
+    };
+
+    struct HalfWidth
+    {
+        double absY;
+        double halfWidth;
+    };
+
     // The columns that the thin (one pixel) curve occupies in one row: zero,
     // one or two intervals.
-    int thinRow(int row, Interval out[2]) const;
+    int thinRow(int row, Interval out[2]);
+    // Half the width of the ellipse at |y| from its centre, |y| <= ry.
+    double halfWidthAt(double absY);
+    template<typename EmitOutline, typename EmitFill>
+    void drawRow(int row, int width, bool filled, EmitOutline &emitOutline, EmitFill &emitFill);
+    // The outline's columns in one row, clipped to the surface: the thin
+    // curve of the rows around it widened by the pen, as zero, one or two
+    // sorted, separate intervals.
+    int outlineSpans(int row, int width, Interval out[2]);
+    // The thin rows, remembered for the pen's height: every row of the outline
+    // widens the thin rows around it, and the next row needs all but one again.
+    const ThinRow &cachedThinRow(int row);
+    // The rows in [firstRow, lastRow] whose outline can reach a column of the
+    // surface, as up to four sorted, separate ranges. Far outside the surface
+    // the curve of a large ellipse crosses many rows without one visible
+    // pixel; this keeps the cost to the rows where it shows.
+    int outlineRows(int width, int firstRow, int lastRow, Interval out[4]) const;
     // The columns whose pixel centres lie inside the ellipse in one row.
     bool interiorRow(int row, Interval &out) const;
 
     double m_cx, m_cy, m_rx, m_ry;
     const Pen &m_pen;
-    std::vector<Interval> m_scratch;
+    std::vector<ThinRow> m_thinRows;
+    HalfWidth m_halfWidths[2] = {{std::nan(""), 0}, {std::nan(""), 0}};
+    int m_nextHalfWidth = 0;
 };
 
 template<typename EmitOutline, typename EmitFill>
@@ -114,42 +144,48 @@ void EllipseRaster::draw(int width, int height, bool filled, EmitOutline &&emitO
     const int penRows = int(m_pen.rows().size());
     const int firstRow = std::max(clampToInt(m_cy - m_ry, height) + m_pen.top(), 0);
     const int lastRow = std::min(clampToInt(m_cy + m_ry, height) + m_pen.top() + penRows, height - 1);
+    if (firstRow > lastRow)
+        return;
 
-    for (int row = firstRow; row <= lastRow; ++row) {
-        m_scratch.clear();
-        // Widen the thin curve by the pen: pen row k lies -(top + k) rows away.
-        for (int k = 0; k < penRows; ++k) {
-            Interval thin[2];
-            const int n = thinRow(row - (m_pen.top() + k), thin);
-            const Interval &penRow = m_pen.rows()[k];
-            for (int i = 0; i < n; ++i)
-                m_scratch.push_back({thin[i].from + penRow.from, thin[i].to + penRow.to});
-        }
-        mergeAndClip(m_scratch, width);
-        for (const Interval &span : m_scratch)
-            emitOutline(row, span.from, span.to);
-
-        if (!filled)
-            continue;
-        Interval inside;
-        if (!interiorRow(row, inside))
-            continue;
-        inside.from = std::max(inside.from, 0);
-        inside.to = std::min(inside.to, width - 1);
-        // The fill takes what the outline left of the interior.
-        int next = inside.from;
-        for (const Interval &span : m_scratch) {
-            if (span.to < next)
-                continue;
-            if (span.from > inside.to)
-                break;
-            if (span.from > next)
-                emitFill(row, next, std::min(span.from - 1, inside.to));
-            next = span.to + 1;
-        }
-        if (next <= inside.to)
-            emitFill(row, next, inside.to);
+    // A fill reaches every row inside; an outline only the rows where it shows.
+    Interval ranges[4] = {{firstRow, lastRow}};
+    const int rangeCount = filled ? 1 : outlineRows(width, firstRow, lastRow, ranges);
+    m_thinRows.assign(std::bit_ceil(unsigned(penRows)), ThinRow{INT_MIN, 0, {}});
+    for (int range = 0; range < rangeCount; ++range) {
+        for (int row = ranges[range].from; row <= ranges[range].to; ++row)
+            drawRow(row, width, filled, emitOutline, emitFill);
     }
+}
+
+template<typename EmitOutline, typename EmitFill>
+void EllipseRaster::drawRow(int row, int width, bool filled, EmitOutline &emitOutline, EmitFill &emitFill)
+{
+    Interval outline[2];
+    const int spans = outlineSpans(row, width, outline);
+    for (int i = 0; i < spans; ++i)
+        emitOutline(row, outline[i].from, outline[i].to);
+
+    if (!filled)
+        return;
+    Interval inside;
+    if (!interiorRow(row, inside))
+        return;
+    inside.from = std::max(inside.from, 0);
+    inside.to = std::min(inside.to, width - 1);
+    // The fill takes what the outline left of the interior.
+    int next = inside.from;
+    for (int i = 0; i < spans; ++i) {
+        const Interval &span = outline[i];
+        if (span.to < next)
+            continue;
+        if (span.from > inside.to)
+            break;
+        if (span.from > next)
+            emitFill(row, next, std::min(span.from - 1, inside.to));
+        next = span.to + 1;
+    }
+    if (next <= inside.to)
+        emitFill(row, next, inside.to);
 }
 
 } // namespace raster

@@ -52,7 +52,13 @@ public:
     float ScaleHeight() const;
     double twipsPerDevicePixel() const { return m_twipsPerPixel; }
 
-    const QImage &image() const { return m_image; }
+    // Whoever sees the image may keep a copy of it; the next figure then
+    // parts the surface's pixels from that copy before drawing.
+    const QImage &image() const
+    {
+        m_pixels = nullptr;
+        return m_image;
+    }
 
     // Counts the clears: a figure drawn before a clear is no longer on the surface.
     quint64 clearCount() const { return m_clearCount; }
@@ -65,12 +71,15 @@ public:
 private:
     template<typename Figure>
     void drawFigure(Figure &&figure);
-    void applySpan(int row, int from, int to, std::uint32_t pixel);
     void noteChanged(const QRect &deviceRect);
     const raster::Pen &pen();
     double toDevice(float twips) const { return double(twips) / m_twipsPerPixel; }
 
     QImage m_image;
+    int m_width = 0;  // device pixels
+    int m_height = 0;
+    qsizetype m_stride = 0;
+    mutable uchar *m_pixels = nullptr; // m_image.bits() while nobody else can hold the image
     QSize m_logicalSize;
     qreal m_devicePixelRatio = 1.0;
     double m_twipsPerPixel = 15.0;
