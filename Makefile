@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench package clean
+.PHONY: all deps configure build run test bench clock-rate package clean
 
 all: build
 
@@ -23,6 +23,11 @@ test: build
 
 bench: build
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/kestravo_bench
+
+# The real program on a 3840 x 2160 virtual screen: how fast its simulated
+# time runs against the wall clock, and its processor use while it runs.
+clock-rate: build
+	@bench/clock-rate.sh $(BUILD_DIR)
 
 # The Debian package, $(BUILD_DIR)/kestravo_<version>_<arch>.deb.
 package: build

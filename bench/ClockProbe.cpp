@@ -1,11 +1,14 @@
 // Reads the simulated time back from a screenshot of the program taken while
 // the planets stand still: Mars stands at angle t and Jupiter at t / 2.5 from
 // the Sun, measured with y growing downward. Mars gives t up to whole turns,
-// Jupiter picks the turn; the two together tell t apart within 10 pi.
+// Jupiter tells the turns apart; together they repeat only every 10 pi.
 //
-// Usage: kestravo_clock_probe SCREENSHOT.png [EXPECTED_TIME]
-// Of the times that fit both planets, the one nearest EXPECTED_TIME (default
-// 0) is printed, as "t <value>", followed by the details.
+// Usage: kestravo_clock_probe SCREENSHOT.png WALL_SECONDS
+// The simulated time runs at most one unit per second, so of the times that
+// fit both planets the largest one not above WALL_SECONDS (plus two steps) is
+// printed, as "t <value>", followed by the details. That is unambiguous as
+// long as the time ran at more than half its full rate and WALL_SECONDS is
+// below 60.
 
 #include "scene/Bodies.h"
 #include "surface/Rgb.h"
@@ -77,11 +80,11 @@ double turnDistance(double a, double b)
 
 int main(int argc, char **argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s SCREENSHOT.png [EXPECTED_TIME]\n", argv[0]);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s SCREENSHOT.png WALL_SECONDS\n", argv[0]);
         return 2;
     }
-    const double expected = argc > 2 ? std::atof(argv[2]) : 0.0;
+    const double wallSeconds = std::atof(argv[2]);
     const QImage image = QImage(QString::fromLocal8Bit(argv[1])).convertToFormat(QImage::Format_RGB32);
     if (image.isNull()) {
         std::fprintf(stderr, "cannot read %s\n", argv[1]);
@@ -100,21 +103,22 @@ int main(int argc, char **argv)
     const double marsAngle = angleAround(*sun, *mars);       // t, whole turns unknown
     const double jupiterAngle = angleAround(*sun, *jupiter); // t / 2.5, whole turns unknown
 
-    // Every t that fits Mars, within five turns of Mars (10 pi, where the two
-    // planets' angles repeat together) either side of the expected time.
-    double best = marsAngle;
-    double bestScore = 1e300;
-    const int firstTurn = std::max(0, int(std::floor((expected - 5 * kTwoPi) / kTwoPi)));
-    for (int turn = firstTurn; turn <= firstTurn + 10; ++turn) {
-        const double t = marsAngle + kTwoPi * turn;
-        const double miss = turnDistance(t / 2.5, jupiterAngle);
-        // Jupiter decides; the expected time only parts fits equal within its precision.
-        const double score = miss + 1e-4 * std::fabs(t - expected);
-        if (score < bestScore) {
-            bestScore = score;
-            best = t;
-        }
+    // Every t that fits Mars, up to the most the wall time allows; the
+    // largest that Jupiter agrees with. Jupiter's place is known to a few
+    // pixels, so it agrees within a small fraction of a radian.
+    constexpr double kAgree = 0.05;
+    constexpr double kTwoSteps = 0.1;
+    std::optional<double> found;
+    for (double t = marsAngle; t <= wallSeconds + kTwoSteps; t += kTwoPi) {
+        if (turnDistance(t / 2.5, jupiterAngle) < kAgree)
+            found = t;
     }
+    if (!found) {
+        std::fprintf(stderr, "Mars at %.5f and Jupiter at %.5f fit no time up to %.3f\n", marsAngle, jupiterAngle,
+                     wallSeconds);
+        return 1;
+    }
+    const double best = *found;
     const double jupiterMiss = turnDistance(best / 2.5, jupiterAngle);
 
     std::printf("t %.4f\n", best);
@@ -122,6 +126,5 @@ int main(int argc, char **argv)
     std::printf("mars %.2f %.2f (%ld px) angle %.5f\n", mars->x, mars->y, mars->pixels, marsAngle);
     std::printf("jupiter %.2f %.2f (%ld px) angle %.5f, off by %.5f rad at t\n", jupiter->x, jupiter->y,
                 jupiter->pixels, jupiterAngle, jupiterMiss);
-    // Jupiter's place is known to a few pixels; a larger miss means a wrong figure was found.
-    return jupiterMiss < 0.05 ? 0 : 1;
+    return 0;
 }
