@@ -27,7 +27,8 @@ double largestZoom()
 
 void BM_Fill(benchmark::State &state)
 {
-    SurfaceFixture f;
+    SurfaceFixture &f = SurfaceFixture::shared();
+    f.load();
     for (auto _ : state) {
         f.surface.Cls();
         benchmark::DoNotOptimize(f.surface.image().constBits());
@@ -50,7 +51,8 @@ BENCHMARK(BM_QImageFill)->Name("Fill/QImage::fill")->Unit(benchmark::kMillisecon
 // A view command's work: clear, then the static scene with the snapshot.
 void BM_Redraw(benchmark::State &state, ViewCase viewCase)
 {
-    SurfaceFixture f;
+    SurfaceFixture &f = SurfaceFixture::shared();
+    f.load();
     f.view.ViewZoom = viewCase.zoom;
     f.view.PanX = viewCase.panX;
     f.view.PanY = viewCase.panY;
@@ -74,7 +76,8 @@ BENCHMARK_CAPTURE(BM_Redraw, FarPan, ViewCase{0.5, 10000000.0f, 10000000.0})
 // The nine planets once, in the near view; every second pass takes them away.
 void BM_Planets(benchmark::State &state)
 {
-    SurfaceFixture f;
+    SurfaceFixture &f = SurfaceFixture::shared();
+    f.load();
     for (auto _ : state) {
         f.scene.DrawPlanets();
         benchmark::DoNotOptimize(f.surface.image().constBits());

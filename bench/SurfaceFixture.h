@@ -10,6 +10,10 @@
 
 // The drawing parts of the main window on a 3840 x 2160 surface, with the view
 // state and pen settings the window sets when it loads.
+//
+// The drawing benchmarks share one: how fast a clear and a redraw are
+// depends on the memory behind the picture (large pages or small), so
+// figures compared with each other come from the same picture.
 struct SurfaceFixture
 {
     static constexpr QSize kSize{3840, 2160};
@@ -20,20 +24,32 @@ struct SurfaceFixture
     AnimationState animation;
     Scene scene{surface, view, animation, random};
 
-    SurfaceFixture()
+    static SurfaceFixture &shared()
     {
-        surface.resize(kSize, 1.0, 96.0);
+        static SurfaceFixture fixture;
+        return fixture;
+    }
+
+    // The state right after the window has loaded: near view, no tilt or pan,
+    // the planets standing at time 0, the scene drawn.
+    void load()
+    {
         surface.DrawWidth(3);
         surface.DrawMode(XorSurface::XorPen);
+        view = ViewState{};
         view.Pi = 3.1415926536;
         view.ViewZoom = 0.5;
         view.CenterX = surface.ScaleWidth() / 2;
         view.CenterY = surface.ScaleHeight() / 2;
         view.UnitLen = surface.ScaleHeight() / 3;
         view.Tilt = 1;
+        animation = AnimationState{};
         animation.KeepRunning = true;
         animation.Animating = kFalse;
         surface.Cls();
         scene.DrawScene();
     }
+
+private:
+    SurfaceFixture() { surface.resize(kSize, 1.0, 96.0); }
 };
