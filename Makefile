@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench clock-rate package clean
+.PHONY: all deps configure build run test soak bench clock-rate package clean
 
 all: build
 
@@ -20,6 +20,15 @@ run: build
 
 test: build
 	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory soak
+
+# The random-input soak of the window, built with AddressSanitizer and
+# UndefinedBehaviorSanitizer in a build directory of its own.
+SANITIZE_BUILD_DIR ?= build-asan
+soak: deps
+	@test -f $(SANITIZE_BUILD_DIR)/CMakeCache.txt || cmake -S . -B $(SANITIZE_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRAVO_SANITIZE=ON -DKESTRAVO_BUILD_BENCH=OFF
+	@cmake --build $(SANITIZE_BUILD_DIR) -j $(JOBS) --target tst_soak
+	@cd $(SANITIZE_BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -R soak
 
 bench: build
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/kestravo_bench

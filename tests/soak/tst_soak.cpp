@@ -1,0 +1,1107 @@
+// A random-input soak of the main window.
+//
+// The real window, shown off screen with a FakeRuntime, is driven through the
+// same routes a user takes (buttons, menu items, function keys, arrow keys
+// with and without modifiers, clicks on the drawing area, resizes down to
+// empty drawing areas, close requests answered both ways) with tens of
+// thousands of commands chosen by a seeded generator. Commands also arrive
+// inside the animation's event passes, at random passes of random steps, and
+// starts nest down to the bound of AnimationLoop::kMaxNestedLoops and beyond.
+// After every command the window's state is checked, and whenever no loop runs
+// the picture is compared with a fresh clear-and-redraw.
+//
+// Built with AddressSanitizer and UndefinedBehaviorSanitizer (the build option
+// KESTRAVO_SANITIZE), a crash, a sanitizer report or a leak fails the run too.
+//
+// KESTRAVO_SOAK_SEED replays a run; KESTRAVO_SOAK_COMMANDS makes it longer.
+
+#include "FakeRuntime.h"
+#include "app/Main.h"
+#include "scene/Bodies.h"
+#include "surface/SurfaceView.h"
+
+#include <QAction>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <memory>
+#include <random>
+#include <set>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+#endif
+
+namespace {
+
+constexpr quint64 kDefaultSeed = 20240617;
+// The build chooses the default length: the full soak in the sanitizer
+// build, where `make test` runs it, a short one elsewhere.
+#ifndef KESTRAVO_SOAK_DEFAULT_COMMANDS
+#define KESTRAVO_SOAK_DEFAULT_COMMANDS 30000
+#endif
+constexpr long kDefaultCommands = KESTRAVO_SOAK_DEFAULT_COMMANDS;
+
+quint64 numberFromEnvironment(const char *name, quint64 fallback)
+{
+    const QByteArray value = qgetenv(name);
+    bool ok = false;
+    const quint64 number = value.toULongLong(&ok, 0);
+    return ok ? number : fallback;
+}
+
+// Every value Tilt can take: from 1 (load and reset), the guarded steps of
+// 0.045 down and up, as repeated double sums give them.
+std::set<double> reachableTilts()
+{
+    std::set<double> values;
+    std::vector<double> pending{1.0};
+    while (!pending.empty()) {
+        const double tilt = pending.back();
+        pending.pop_back();
+        if (!values.insert(tilt).second)
+            continue;
+        if (tilt > ViewCommands::kLowerTiltGuard)
+            pending.push_back(tilt - ViewCommands::kTiltStep);
+        if (tilt < ViewCommands::kUpperTiltGuard)
+            pending.push_back(tilt + ViewCommands::kTiltStep);
+    }
+    return values;
+}
+
+// Every value ViewZoom can take: the two presets, then the guarded steps by
+// 1.1 up and down, as repeated double products give them. Products and
+// quotients in mixed order round differently, so this set is larger than the
+// 55 powers and its lowest value lies a few units in the last place below
+// 0.04 / 1.1^8 as eight divisions give it.
+std::set<double> reachableZooms()
+{
+    std::set<double> values;
+    std::vector<double> pending{ViewCommands::kNearZoom, ViewCommands::kWholeSystemZoom};
+    while (!pending.empty()) {
+        const double zoom = pending.back();
+        pending.pop_back();
+        if (!values.insert(zoom).second)
+            continue;
+        if (!(zoom > ViewCommands::kUpperZoomGuard))
+            pending.push_back(zoom * ViewCommands::kZoomFactor);
+        if (!(zoom < ViewCommands::kLowerZoomGuard))
+            pending.push_back(zoom / ViewCommands::kZoomFactor);
+    }
+    return values;
+}
+
+// The view commands, whichever route reaches them.
+enum class ViewStep { None, Out, In, AllView, NearView, Down, Up, Left, Right, UpS, DownS, Refresh, Reset };
+
+// The menu items of the view commands; Start and Pau have routes of their own.
+struct ViewMenuItem
+{
+    const char *name;
+    ViewStep step;
+};
+constexpr ViewMenuItem kViewMenuItems[] = {
+    {"Out", ViewStep::Out},       {"In", ViewStep::In},     {"All_View", ViewStep::AllView},
+    {"Near_View", ViewStep::NearView}, {"Down", ViewStep::Down}, {"Up", ViewStep::Up},
+    {"Left", ViewStep::Left},     {"Right", ViewStep::Right}, {"UpS", ViewStep::UpS},
+    {"DownS", ViewStep::DownS},
+};
+
+// The buttons other than start and stop, with their commands.
+struct ViewButton
+{
+    int number;
+    ViewStep step;
+};
+constexpr ViewButton kViewButtons[] = {
+    {1, ViewStep::NearView}, {2, ViewStep::AllView}, {3, ViewStep::Out},      {4, ViewStep::In},
+    {5, ViewStep::Down},     {6, ViewStep::Up},      {9, ViewStep::UpS},      {10, ViewStep::DownS},
+    {11, ViewStep::Left},    {12, ViewStep::Right},  {13, ViewStep::Refresh}, {14, ViewStep::Reset},
+};
+
+// How long one animation loop may run before the soak asks it to stop.
+struct LoopBudget
+{
+    int passes = 0;
+    int limit = 0;
+    int stopRequests = 0;
+};
+
+class Soak
+{
+public:
+    Soak(quint64 seed, long commands)
+        : m_seed(seed)
+        , m_target(commands)
+        , m_random(seed)
+        , m_tilts(reachableTilts())
+        , m_zooms(reachableZooms())
+    {
+    }
+
+    void run()
+    {
+        while (m_commands < m_target && !m_failed) {
+            if (!m_window)
+                openWindow();
+            m_passesThisCommand = 0;
+            m_draining = false;
+            if (chance(1.0 / 150))
+                dive();
+            else
+                issueRandomCommand(false);
+            afterTopLevelCommand();
+        }
+        if (m_window && !m_failed) {
+            // The last window closes like any other idle one.
+            m_window->close();
+            if (m_window->isVisible() || !m_window->animationLoop().isWindowClosed())
+                fail(QStringLiteral("closing the idle window was refused"));
+        }
+        closeAndDestroyWindow();
+    }
+
+    bool failed() const { return m_failed; }
+    const QString &failure() const { return m_failure; }
+
+    QString summary() const
+    {
+        QStringList parts;
+        for (auto it = m_counts.cbegin(); it != m_counts.cend(); ++it)
+            parts << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
+        return QStringLiteral("%1 commands, %2 event passes, %3 windows (%4 closed while a loop ran), "
+                              "%5 close questions, deepest nesting %6, %7 starts refused at the bound, "
+                              "%8 commands on an empty drawing area, %9 idle picture checks; %10")
+            .arg(m_commands)
+            .arg(m_totalPasses)
+            .arg(m_windowsOpened)
+            .arg(m_closedWhileLooping)
+            .arg(m_boxesSeen)
+            .arg(m_deepest)
+            .arg(m_refusedAtBound)
+            .arg(m_commandsOnEmptyArea)
+            .arg(m_pictureChecks)
+            .arg(parts.join(QStringLiteral(", ")));
+    }
+
+    // For a sanitizer's last words: enough to replay the run.
+    void printReplayHint() const
+    {
+        const auto seed = static_cast<unsigned long long>(m_seed);
+        std::fprintf(stderr, "soak: seed %llu (KESTRAVO_SOAK_SEED=%llu), command %ld of %ld\n", seed, seed,
+                     m_commands, m_target);
+        for (const QString &line : m_recent)
+            std::fprintf(stderr, "soak:   %s\n", qPrintable(line));
+    }
+
+private:
+    // --- the window -------------------------------------------------------
+
+    void openWindow()
+    {
+        m_runtime = std::make_unique<FakeRuntime>();
+        m_runtime->onEventPass = [this](int) { onEventPass(); };
+        m_runtime->answerBox = [this](const QString &prompt, int style) {
+            ++m_boxesSeen;
+            if (prompt != QString::fromUtf8(Main::kCloseQuestion) || style != 0x121)
+                fail(QStringLiteral("unexpected question box %1 / %2").arg(prompt).arg(style, 0, 16));
+            // The box blocks input to the window, but not its resizing.
+            const int answer = m_nextAnswer;
+            if (chance(0.25))
+                resizeWindow();
+            return answer;
+        };
+        m_window = std::make_unique<Main>(m_runtime.get());
+        m_window->show();
+        if (!QTest::qWaitForWindowExposed(m_window.get()))
+            fail(QStringLiteral("the window was not exposed"));
+        m_window->activateWindow();
+        if (!QTest::qWaitForWindowActive(m_window.get()))
+            fail(QStringLiteral("the window did not become active"));
+        QObject::connect(m_window->drawingArea(), &SurfaceView::clicked, m_window.get(), [this] { noteAreaClick(); });
+
+        ++m_windowsOpened;
+        m_windowGone = false;
+        m_expectStartEnabled = true;
+        m_expectStopEnabled = true;
+        m_snapshotHidden = false;
+        m_idleClicks = 0;
+        m_lastIdleClears = m_window->surface().clearCount();
+        m_beltRandom = RandomSource();
+        m_verifiedValid = false;
+        m_budgets.clear();
+        checkState();
+        checkIdlePicture();
+    }
+
+    void closeAndDestroyWindow()
+    {
+        m_window.reset();
+        m_runtime.reset();
+    }
+
+    Main &window() { return *m_window; }
+    AnimationLoop &loop() { return m_window->animationLoop(); }
+
+    // --- choosing ---------------------------------------------------------
+
+    bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(m_random) < p; }
+    int between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(m_random); }
+
+    void issueRandomCommand(bool inPass)
+    {
+        // Weights: view commands dominate; starts are rarer inside event
+        // passes, where each one opens a nested loop.
+        struct Choice
+        {
+            double weight;
+            void (Soak::*issue)();
+        };
+        const Choice choices[] = {
+            {30, &Soak::viewButton},
+            {16, &Soak::viewMenuItem},
+            {6, &Soak::functionKey},
+            {14, &Soak::arrowKey},
+            {3, &Soak::keyDownHandler},
+            {inPass ? 1.5 : 7, &Soak::start},
+            {inPass ? 3.0 : 5.0, &Soak::stop},
+            {7, &Soak::areaClick},
+            {4, &Soak::resizeWindow},
+            {2, &Soak::resizeDrawingArea},
+            {inPass ? 1.5 : 0.4, &Soak::closeRequest},
+            {2, &Soak::pendingEvents},
+        };
+        double total = 0;
+        for (const Choice &c : choices)
+            total += c.weight;
+        double pick = std::uniform_real_distribution<double>(0, total)(m_random);
+        for (const Choice &c : choices) {
+            if (pick < c.weight) {
+                (this->*c.issue)();
+                return;
+            }
+            pick -= c.weight;
+        }
+        (this->*choices[0].issue)();
+    }
+
+    // Runs one command and checks the window afterwards.
+    template<typename Action>
+    void issue(const QString &what, Action &&action)
+    {
+        if (m_windowGone || !m_window)
+            return;
+        ++m_commands;
+        ++m_counts[what.section(QLatin1Char(' '), 0, 0)];
+        if (window().surface().image().isNull())
+            ++m_commandsOnEmptyArea;
+        note(what);
+        action();
+        if (!m_windowGone)
+            checkState();
+    }
+
+    void note(const QString &what)
+    {
+        const int depth = m_window ? loop().runningLoops() : 0;
+        m_recent.push_back(QStringLiteral("#%1 depth %2: %3").arg(m_commands).arg(depth).arg(what));
+        if (m_recent.size() > 40)
+            m_recent.pop_front();
+    }
+
+    // --- the commands -----------------------------------------------------
+
+    void clickButton(int number)
+    {
+        QPushButton *button = window().button(number);
+        // A disabled button ignores the click, whatever route it takes.
+        if (button->isEnabled()) {
+            if (number == 7)
+                expectButtons(false, true);
+            else if (number == 8 || number == 14)
+                expectButtons(true, false);
+        }
+        if (chance(0.5))
+            button->click();
+        else
+            QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    void viewButton()
+    {
+        const ViewButton &row = kViewButtons[between(0, int(std::size(kViewButtons)) - 1)];
+        issueViewStep(row.step, QStringLiteral("button Command%1").arg(row.number), [&] { clickButton(row.number); });
+    }
+
+    void viewMenuItem()
+    {
+        const ViewMenuItem &item = kViewMenuItems[between(0, int(std::size(kViewMenuItems)) - 1)];
+        issueViewStep(item.step, QStringLiteral("menu %1").arg(QLatin1String(item.name)),
+                      [&] { window().menuItem(QLatin1String(item.name))->trigger(); });
+    }
+
+    // A view command must do exactly its step: a refused zoom or tilt step
+    // touches nothing, an accepted one changes its value and clears once.
+    template<typename Action>
+    void issueViewStep(ViewStep step, const QString &what, Action &&action)
+    {
+        const ViewState before = window().view();
+        const quint64 clearsBefore = window().surface().clearCount();
+        issue(what, action);
+        if (m_windowGone || m_failed)
+            return;
+
+        ViewState expected = before;
+        const float panStep = before.UnitLen / 6.0f;
+        bool accepted = true;
+        switch (step) {
+        case ViewStep::None: accepted = false; break;
+        case ViewStep::Out:
+            accepted = !(before.ViewZoom > ViewCommands::kUpperZoomGuard);
+            if (accepted)
+                expected.ViewZoom = before.ViewZoom * ViewCommands::kZoomFactor;
+            break;
+        case ViewStep::In:
+            accepted = !(before.ViewZoom < ViewCommands::kLowerZoomGuard);
+            if (accepted)
+                expected.ViewZoom = before.ViewZoom / ViewCommands::kZoomFactor;
+            break;
+        case ViewStep::AllView: expected.ViewZoom = ViewCommands::kWholeSystemZoom; break;
+        case ViewStep::NearView: expected.ViewZoom = ViewCommands::kNearZoom; break;
+        case ViewStep::Down:
+            accepted = before.Tilt > ViewCommands::kLowerTiltGuard;
+            if (accepted)
+                expected.Tilt = before.Tilt - ViewCommands::kTiltStep;
+            break;
+        case ViewStep::Up:
+            accepted = before.Tilt < ViewCommands::kUpperTiltGuard;
+            if (accepted)
+                expected.Tilt = before.Tilt + ViewCommands::kTiltStep;
+            break;
+        case ViewStep::Left: expected.PanX = before.PanX - panStep; break;
+        case ViewStep::Right: expected.PanX = before.PanX + panStep; break;
+        case ViewStep::UpS: expected.PanY = before.PanY - double(panStep); break;
+        case ViewStep::DownS: expected.PanY = before.PanY + double(panStep); break;
+        case ViewStep::Refresh: break;
+        case ViewStep::Reset:
+            expected.Tilt = 1;
+            expected.PanX = 0;
+            expected.PanY = 0;
+            break;
+        }
+        const ViewState &after = window().view();
+        const quint64 clears = window().surface().clearCount() - clearsBefore;
+        if (after.ViewZoom != expected.ViewZoom || after.Tilt != expected.Tilt || after.PanX != expected.PanX
+            || after.PanY != expected.PanY || clears != (accepted ? 1u : 0u))
+            fail(QStringLiteral("%1 %2: zoom %3, tilt %4, pan %5 %6 and %7 clears, expected %8, %9, %10 %11")
+                     .arg(what, accepted ? QStringLiteral("accepted") : QStringLiteral("refused"))
+                     .arg(after.ViewZoom, 0, 'g', 17)
+                     .arg(after.Tilt, 0, 'g', 17)
+                     .arg(double(after.PanX), 0, 'g', 9)
+                     .arg(after.PanY, 0, 'g', 17)
+                     .arg(clears)
+                     .arg(expected.ViewZoom, 0, 'g', 17)
+                     .arg(expected.Tilt, 0, 'g', 17)
+                     .arg(double(expected.PanX), 0, 'g', 9)
+                     .arg(expected.PanY, 0, 'g', 17));
+    }
+
+    QWidget *keyTarget()
+    {
+        // The window itself, or a button that holds the keyboard focus.
+        if (chance(0.5))
+            return m_window.get();
+        QPushButton *button = window().button(between(1, 14));
+        if (!button->isEnabled())
+            return m_window.get();
+        button->setFocus();
+        return button;
+    }
+
+    void functionKey()
+    {
+        // F7 and F8 are start and stop.
+        static constexpr ViewStep kSteps[] = {ViewStep::Out, ViewStep::In, ViewStep::AllView,
+                                              ViewStep::NearView, ViewStep::Down, ViewStep::Up};
+        const int n = between(1, 6);
+        issueViewStep(kSteps[n - 1], QStringLiteral("key F%1").arg(n),
+                      [&] { QTest::keyClick(keyTarget(), Qt::Key(Qt::Key_F1 + n - 1)); });
+    }
+
+    void arrowKey()
+    {
+        static constexpr Qt::Key kArrows[] = {Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down};
+        static constexpr ViewStep kSteps[] = {ViewStep::Left, ViewStep::UpS, ViewStep::Right, ViewStep::DownS};
+        static constexpr Qt::KeyboardModifiers kModifiers[] = {
+            Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier, Qt::ShiftModifier | Qt::ControlModifier};
+        const int arrow = between(0, 3);
+        const Qt::KeyboardModifiers modifiers = kModifiers[between(0, 3)];
+        const QString what =
+            QStringLiteral("arrow %1 modifiers %2").arg(int(kArrows[arrow]), 0, 16).arg(int(modifiers), 0, 16);
+        issueViewStep(kSteps[arrow], what, [&] { QTest::keyClick(keyTarget(), kArrows[arrow], modifiers); });
+    }
+
+    void keyDownHandler()
+    {
+        // Mostly the four arrow codes, sometimes any other 16-bit code.
+        const int code = chance(0.7) ? between(37, 40) : between(0, 0xffff);
+        const int shift = between(0, 7);
+        const ViewStep step = code == 37 ? ViewStep::Left
+                              : code == 38 ? ViewStep::UpS
+                              : code == 39 ? ViewStep::Right
+                              : code == 40 ? ViewStep::DownS
+                                           : ViewStep::None;
+        issueViewStep(step, QStringLiteral("Form_KeyDown %1 %2").arg(code).arg(shift),
+                      [&] { window().Form_KeyDown(code, shift); });
+    }
+
+    void start()
+    {
+        const int route = between(0, 2);
+        const int depthBefore = loop().runningLoops();
+        const quint64 clearsBefore = window().surface().clearCount();
+        const bool atBound = depthBefore >= AnimationLoop::kMaxNestedLoops;
+        // Loops deeper than this one belong to starts that have returned.
+        m_budgets.resize(std::size_t(depthBefore));
+        bool started = true;
+        issue(QStringLiteral("start route %1").arg(route), [&] {
+            if (route == 0) {
+                started = window().button(7)->isEnabled();
+                clickButton(7);
+            } else if (route == 1) {
+                window().menuItem(QStringLiteral("Start"))->trigger();
+            } else {
+                QTest::keyClick(keyTarget(), Qt::Key_F7);
+            }
+        });
+        if (m_windowGone)
+            return;
+        if (loop().runningLoops() != depthBefore)
+            fail(QStringLiteral("a start left %1 loops running instead of %2")
+                     .arg(loop().runningLoops())
+                     .arg(depthBefore));
+        m_budgets.resize(std::size_t(loop().runningLoops()));
+        if (started && atBound) {
+            ++m_refusedAtBound;
+            if (window().surface().clearCount() != clearsBefore)
+                fail(QStringLiteral("a start beyond the nesting bound drew"));
+        }
+    }
+
+    void stop()
+    {
+        int route = between(0, 3);
+        // To end a loop the stop must be requested, not a click on a disabled button.
+        if (route == 0 && m_stopping && !window().button(8)->isEnabled())
+            route = 1;
+        issue(QStringLiteral("stop route %1").arg(route), [&] {
+            if (route == 0)
+                clickButton(8);
+            else if (route == 1)
+                window().menuItem(QStringLiteral("Pau"))->trigger();
+            else if (route == 2)
+                QTest::keyClick(keyTarget(), Qt::Key_F8);
+            else
+                clickButton(14); // the reset stops as well
+        });
+    }
+
+    void areaClick()
+    {
+        SurfaceView *area = window().drawingArea();
+        const bool direct = area->width() <= 0 || area->height() <= 0 || chance(0.3);
+        issue(QStringLiteral("click %1").arg(direct ? "Form_Click" : "mouse"), [&] {
+            if (direct) {
+                if (loop().runningLoops() == 0)
+                    ++m_idleClicks;
+                window().Form_Click();
+                return;
+            }
+            // Below the row of buttons where there is room for it.
+            const int buttonRow = window().button(1)->height();
+            const int top = area->height() > buttonRow ? buttonRow : 0;
+            const QPoint at(between(0, area->width() - 1), between(top, area->height() - 1));
+            QTest::mouseClick(area, Qt::LeftButton, Qt::NoModifier, at);
+        });
+    }
+
+    void noteAreaClick()
+    {
+        if (m_window && loop().runningLoops() == 0)
+            ++m_idleClicks;
+    }
+
+    QSize randomAreaSize()
+    {
+        const int kind = between(0, 19);
+        if (kind < 4)
+            return QSize(between(0, 6), between(0, 4)); // tiny
+        if (kind < 10)
+            return QSize(between(1, 120), between(1, 90));
+        if (kind < 17)
+            return QSize(between(120, 640), between(60, 480));
+        return QSize(between(640, 900), between(480, 640));
+    }
+
+    void resizeWindow()
+    {
+        const QSize area = randomAreaSize();
+        const int variant = between(0, 19);
+        issue(QStringLiteral("resize window %1x%2 variant %3").arg(area.width()).arg(area.height()).arg(variant), [&] {
+            if (variant == 0) {
+                window().showMaximized();
+            } else {
+                if (window().isMaximized())
+                    window().showNormal();
+                // Qt's main window never gives its central widget an empty
+                // rectangle: a drawing area of height 0 comes from resizeDrawingArea.
+                window().resize(area.width(), area.height() + window().menuBar()->height());
+            }
+            QCoreApplication::processEvents();
+        });
+    }
+
+    void resizeDrawingArea()
+    {
+        // The binding reports whatever size the drawing area gets, empty ones included.
+        static const QSize kSizes[] = {QSize(0, 0), QSize(300, 0), QSize(0, 200), QSize(1, 1), QSize(2, 1),
+                                       QSize(1, 3), QSize(7, 5)};
+        const QSize size = chance(0.7) ? kSizes[between(0, int(std::size(kSizes)) - 1)] : randomAreaSize();
+        issue(QStringLiteral("resize area %1x%2").arg(size.width()).arg(size.height()),
+              [&] { window().drawingArea()->resize(size); });
+    }
+
+    void closeRequest()
+    {
+        const bool asks = window().animation().Animating == kTrue;
+        m_nextAnswer = chance(0.5) ? MsgBoxResult::Ok : MsgBoxResult::Cancel;
+        closeWith(asks, QStringLiteral("close answer %1").arg(m_nextAnswer));
+    }
+
+    void closeWith(bool asks, const QString &what)
+    {
+        const bool confirms = asks && m_nextAnswer == MsgBoxResult::Ok;
+        const int boxesBefore = m_boxesSeen;
+        issue(what, [&] {
+            window().close();
+            if (confirms)
+                expectButtons(true, false);
+            const bool closed = !window().isVisible();
+            if (m_boxesSeen != boxesBefore + (asks ? 1 : 0))
+                fail(QStringLiteral("the close question was %1").arg(asks ? "not asked" : "asked while idle"));
+            if (closed == asks || closed != loop().isWindowClosed())
+                fail(QStringLiteral("close request: closed %1 while animating %2").arg(closed).arg(asks));
+            if (closed) {
+                if (loop().runningLoops() > 0)
+                    ++m_closedWhileLooping;
+                m_windowGone = true;
+                m_imageAtClose = window().surface().image();
+                m_clearsAtClose = window().surface().clearCount();
+                m_passesAfterClose = 0;
+            }
+        });
+    }
+
+    void pendingEvents()
+    {
+        issue(QStringLiteral("events"), [] { QCoreApplication::processEvents(); });
+    }
+
+    // A chain of starts, each from the first event pass of the loop before,
+    // down to the nesting bound and a few starts beyond it.
+    void dive()
+    {
+        m_diving = true;
+        m_startsLeftAtBound = between(1, 3);
+        start();
+        m_diving = false;
+    }
+
+    // --- the event passes -------------------------------------------------
+
+    LoopBudget newBudget()
+    {
+        const double kind = std::uniform_real_distribution<double>(0, 1)(m_random);
+        const int limit = kind < 0.5 ? between(1, 12) : kind < 0.9 ? between(13, 80) : between(81, 300);
+        return LoopBudget{0, limit, 0};
+    }
+
+    void onEventPass()
+    {
+        ++m_totalPasses;
+        if (m_windowGone) {
+            // The window has closed: the loops must end without our help.
+            if (++m_passesAfterClose > 1000) {
+                fail(QStringLiteral("loops keep running after the window closed"));
+                loop().Pau_Click(); // so that the run can end and report
+            }
+            return;
+        }
+        const int depth = loop().runningLoops();
+        if (depth < 1 || depth > AnimationLoop::kMaxNestedLoops) {
+            fail(QStringLiteral("an event pass at nesting depth %1").arg(depth));
+            return;
+        }
+        m_deepest = std::max(m_deepest, depth);
+        while (int(m_budgets.size()) < depth)
+            m_budgets.push_back(newBudget());
+        LoopBudget &budget = m_budgets[std::size_t(depth - 1)];
+        ++budget.passes;
+        checkState();
+
+        // Every loop must end once asked to: past a generous number of passes
+        // for one top-level command, only stops are sent.
+        if (++m_passesThisCommand > 4000 || m_failed)
+            m_draining = true;
+        if (m_draining) {
+            if (++m_drainPasses > 500) {
+                fail(QStringLiteral("the loops do not end when asked to stop"));
+                m_nextAnswer = MsgBoxResult::Ok;
+                closeWith(window().animation().Animating == kTrue, QStringLiteral("close to end a stuck loop"));
+                return;
+            }
+            issue(QStringLiteral("stop (draining)"), [this] { window().menuItem(QStringLiteral("Pau"))->trigger(); });
+            return;
+        }
+        m_drainPasses = 0;
+
+        if (m_diving) {
+            if (depth < AnimationLoop::kMaxNestedLoops || m_startsLeftAtBound-- > 0) {
+                start();
+                return;
+            }
+            m_diving = false;
+        }
+        if (budget.passes > budget.limit) {
+            // A stop request ends the loop at its next stop check, which
+            // follows the second event pass of a step.
+            if (++budget.stopRequests > 2) {
+                fail(QStringLiteral("the loop at depth %1 ran on after %2 stop requests")
+                         .arg(depth)
+                         .arg(budget.stopRequests - 1));
+                m_draining = true;
+            }
+            stopInnermostLoop();
+            return;
+        }
+        if (chance(0.35)) {
+            const int count = between(1, 3);
+            for (int i = 0; i < count && !m_windowGone && !m_draining; ++i)
+                issueRandomCommand(true);
+        }
+    }
+
+    void stopInnermostLoop()
+    {
+        // Mostly the stop routes; now and then the reset or a confirmed close.
+        if (chance(0.05)) {
+            m_nextAnswer = MsgBoxResult::Ok;
+            closeWith(window().animation().Animating == kTrue, QStringLiteral("close answer 1 (to stop)"));
+        } else {
+            m_stopping = true;
+            stop();
+            m_stopping = false;
+        }
+    }
+
+    void afterTopLevelCommand()
+    {
+        if (!m_window)
+            return;
+        if (loop().runningLoops() != 0)
+            fail(QStringLiteral("%1 loops still run after their command returned").arg(loop().runningLoops()));
+        if (m_windowGone) {
+            // Closing ends every loop, and nothing is drawn on the closed window.
+            if (!loop().isWindowClosed())
+                fail(QStringLiteral("the window closed but its loops were not told"));
+            if (window().surface().clearCount() != m_clearsAtClose || window().surface().image() != m_imageAtClose)
+                fail(QStringLiteral("a loop drew on the closed window"));
+            closeAndDestroyWindow();
+            return;
+        }
+        checkState();
+        checkIdlePicture();
+    }
+
+    // --- the checks -------------------------------------------------------
+
+    void fail(const QString &what)
+    {
+        if (m_failed)
+            return;
+        m_failed = true;
+        QStringList recent(m_recent.begin(), m_recent.end());
+        m_failure = QStringLiteral("%1\nafter command %2, seed %3 (replay with KESTRAVO_SOAK_SEED=%3); "
+                                   "last commands:\n  %4")
+                        .arg(what)
+                        .arg(m_commands)
+                        .arg(m_seed)
+                        .arg(recent.join(QStringLiteral("\n  ")));
+    }
+
+    void expectButtons(bool start, bool stop)
+    {
+        m_expectStartEnabled = start;
+        m_expectStopEnabled = stop;
+    }
+
+    // What holds after every command, also while loops run.
+    void checkState()
+    {
+        if (m_failed || m_windowGone)
+            return;
+        const ViewState &view = window().view();
+        const AnimationState &animation = window().animation();
+        if (!m_tilts.count(view.Tilt))
+            fail(QStringLiteral("Tilt %1 is none of its 23 values").arg(view.Tilt, 0, 'g', 17));
+        if (!m_zooms.count(view.ViewZoom))
+            fail(QStringLiteral("ViewZoom %1 is not reachable by the zoom steps").arg(view.ViewZoom, 0, 'g', 17));
+        if (animation.Animating != kTrue && animation.Animating != kFalse)
+            fail(QStringLiteral("Animating holds %1").arg(animation.Animating));
+        if (window().button(7)->isEnabled() != m_expectStartEnabled
+            || window().button(8)->isEnabled() != m_expectStopEnabled)
+            fail(QStringLiteral("start and stop buttons enabled %1 %2, expected %3 %4")
+                     .arg(window().button(7)->isEnabled())
+                     .arg(window().button(8)->isEnabled())
+                     .arg(m_expectStartEnabled)
+                     .arg(m_expectStopEnabled));
+        for (int n = 1; n <= 14; ++n) {
+            if (n != 7 && n != 8 && !window().button(n)->isEnabled())
+                fail(QStringLiteral("Command%1 was disabled").arg(n));
+        }
+        if (loop().runningLoops() > AnimationLoop::kMaxNestedLoops)
+            fail(QStringLiteral("%1 loops nest").arg(loop().runningLoops()));
+
+        // The view follows the drawing area, whatever its size.
+        const XorSurface &surface = window().surface();
+        const QSize area = window().drawingArea()->size();
+        const QSize expected = area.isEmpty() ? QSize(0, 0) : area * window().drawingArea()->devicePixelRatio();
+        if (surface.image().size() != expected)
+            fail(QStringLiteral("the surface is %1x%2 for a drawing area of %3x%4")
+                     .arg(surface.image().width())
+                     .arg(surface.image().height())
+                     .arg(area.width())
+                     .arg(area.height()));
+        if (view.CenterX != surface.ScaleWidth() / 2 || view.CenterY != surface.ScaleHeight() / 2
+            || view.UnitLen != surface.ScaleHeight() / 3)
+            fail(QStringLiteral("the centre and unit length do not follow the drawing area"));
+    }
+
+    // What holds whenever no loop runs: the picture is exactly a fresh redraw
+    // of the current view, and the snapshot toggles cleanly.
+    void checkIdlePicture()
+    {
+        if (m_failed)
+            return;
+        ++m_pictureChecks;
+        const AnimationState &animation = window().animation();
+        const ViewState &view = window().view();
+        if (animation.Animating != kFalse)
+            fail(QStringLiteral("Animating is %1 with no loop running").arg(animation.Animating));
+        if (animation.SimTime != animation.SavedTime)
+            fail(QStringLiteral("SimTime %1 differs from SavedTime %2 while idle")
+                     .arg(animation.SimTime)
+                     .arg(animation.SavedTime));
+        if (view.PlutoPhase != view.Tilt * view.Pi / 2)
+            fail(QStringLiteral("PlutoPhase is stale"));
+
+        // Clicks made while idle turn the snapshot over; a clear and redraw
+        // brings it back.
+        XorSurface &surface = window().surface();
+        const bool cleared = surface.clearCount() != m_lastIdleClears;
+        if (cleared)
+            m_snapshotHidden = false;
+        const bool turnedOver = m_idleClicks % 2 != 0;
+        if (turnedOver)
+            m_snapshotHidden = !m_snapshotHidden;
+        m_idleClicks = 0;
+        m_lastIdleClears = surface.clearCount();
+
+        copyPixels(surface.image(), m_picture);
+        window().scene().DrawPlanets();
+        window().scene().DrawPlanets();
+        if (!samePixels(surface.image(), m_picture))
+            fail(QStringLiteral("drawing the snapshot twice changed the picture"));
+        if (surface.DrawWidth() != 3)
+            fail(QStringLiteral("pen width %1 after the snapshot").arg(surface.DrawWidth()));
+
+        // Nothing cleared, turned over or changed the view since the picture
+        // last matched a fresh redraw: then it must still be that picture.
+        if (!cleared && !turnedOver && m_verifiedValid && sameView(view, m_verifiedView)
+            && animation.SavedTime == m_verifiedSavedTime) {
+            if (m_picture != m_verifiedPicture)
+                fail(QStringLiteral("the picture changed without a clear, a click or a change of view"));
+            return;
+        }
+        m_verifiedValid = compareWithFreshRedraw();
+        if (m_verifiedValid) {
+            m_verifiedPicture.swap(m_picture);
+            m_verifiedView = view;
+            m_verifiedSavedTime = animation.SavedTime;
+        }
+    }
+
+    static bool sameView(const ViewState &a, const ViewState &b)
+    {
+        return a.ViewZoom == b.ViewZoom && a.Tilt == b.Tilt && a.CenterX == b.CenterX && a.CenterY == b.CenterY
+               && a.UnitLen == b.UnitLen && a.PanX == b.PanX && a.PanY == b.PanY && a.Pi == b.Pi
+               && a.PlutoPhase == b.PlutoPhase;
+    }
+
+    // Pixels without the alpha byte, row after row, in a buffer that is
+    // reused so that holding a picture costs no copy of the surface's image.
+    static void copyPixels(const QImage &image, std::vector<std::uint32_t> &out)
+    {
+        out.resize(std::size_t(image.width()) * std::size_t(image.height()));
+        for (int y = 0; y < image.height(); ++y) {
+            const auto *row = reinterpret_cast<const std::uint32_t *>(image.constScanLine(y));
+            std::uint32_t *to = out.data() + std::size_t(y) * std::size_t(image.width());
+            for (int x = 0; x < image.width(); ++x)
+                to[x] = row[x] & 0xffffffu;
+        }
+    }
+
+    static void xorPixels(const QImage &image, std::vector<std::uint32_t> &into)
+    {
+        for (int y = 0; y < image.height(); ++y) {
+            const auto *row = reinterpret_cast<const std::uint32_t *>(image.constScanLine(y));
+            std::uint32_t *to = into.data() + std::size_t(y) * std::size_t(image.width());
+            for (int x = 0; x < image.width(); ++x)
+                to[x] ^= row[x] & 0xffffffu;
+        }
+    }
+
+    static bool samePixels(const QImage &image, const std::vector<std::uint32_t> &pixels)
+    {
+        if (pixels.size() != std::size_t(image.width()) * std::size_t(image.height()))
+            return false;
+        for (int y = 0; y < image.height(); ++y) {
+            const auto *row = reinterpret_cast<const std::uint32_t *>(image.constScanLine(y));
+            const std::uint32_t *want = pixels.data() + std::size_t(y) * std::size_t(image.width());
+            for (int x = 0; x < image.width(); ++x) {
+                if ((row[x] & 0xffffffu) != want[x])
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    // The picture must equal Cls plus DrawScene with the current view state,
+    // as drawn on a separate surface, except for the belt, which takes fresh
+    // random values at every redraw. The check is exact all the same:
+    //
+    //  - Drawing the same belt onto a full redraw and onto a cleared surface
+    //    and XOR-ing the two leaves every figure but the belt (the background
+    //    cancels out too). XOR-ing that onto the window's picture leaves the
+    //    background plus the window's last belt, and nothing else if the
+    //    picture holds no residue.
+    //  - The window's random source is never seeded and only the belt draws
+    //    from it, 606 values per redraw, so its last belt is one of the belts
+    //    a fresh source gives in turn. They are tried from the last one found
+    //    onward until one matches pixel for pixel. Where a belt is not visible
+    //    (an empty or tiny area) an earlier belt can match, but never a later
+    //    one, so the search never skips the belt it looks for.
+    bool compareWithFreshRedraw()
+    {
+        const XorSurface &live = window().surface();
+        const QImage &picture = live.image();
+        if (picture.isNull())
+            return true; // an empty drawing area: nothing to draw, nothing drawn
+
+        SurfaceView *area = window().drawingArea();
+        m_reference.resize(area->size(), area->devicePixelRatioF(), area->logicalDpiX());
+        if (m_reference.image().size() != picture.size()
+            || m_reference.twipsPerDevicePixel() != live.twipsPerDevicePixel()) {
+            fail(QStringLiteral("the reference surface does not match the window's"));
+            return false;
+        }
+        m_reference.BackColor(live.BackColor());
+        m_reference.DrawMode(XorSurface::XorPen);
+
+        ViewState view = window().view();
+        AnimationState animation;
+        animation.Animating = kFalse;
+        animation.SavedTime = window().animation().SavedTime;
+        animation.SimTime = animation.SavedTime;
+
+        RandomSource belt = m_beltRandom;
+        Scene scene(m_reference, view, animation, belt);
+        m_reference.Cls();
+        scene.DrawScene();
+        if (m_snapshotHidden)
+            scene.DrawPlanets();
+        copyPixels(m_reference.image(), m_expectedBelt);
+
+        belt = m_beltRandom;
+        m_reference.Cls();
+        m_reference.DrawWidth(3);
+        scene.DrawBelt();
+        xorPixels(m_reference.image(), m_expectedBelt);
+        xorPixels(picture, m_expectedBelt);
+
+        RandomSource candidate = m_beltRandom;
+        Scene beltScene(m_reference, view, animation, candidate);
+        constexpr int kMaxBeltsBehind = 20000;
+        for (int i = 0; i < kMaxBeltsBehind; ++i) {
+            const RandomSource atThisBelt = candidate;
+            m_reference.Cls();
+            m_reference.DrawWidth(3);
+            beltScene.DrawBelt();
+            if (samePixels(m_reference.image(), m_expectedBelt)) {
+                // The next check may find this same belt, if nothing redraws.
+                m_beltRandom = atThisBelt;
+                return true;
+            }
+        }
+
+        // Describe the difference: pixels that no belt explains.
+        const std::uint32_t background = toPixel(live.BackColor()) & 0xffffffu;
+        const std::uint32_t grey = toPixel(kBeltColour) & 0xffffffu;
+        int foreign = 0;
+        QRect where;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const std::uint32_t v = m_expectedBelt[std::size_t(y) * std::size_t(picture.width()) + std::size_t(x)];
+                if (v != background && v != (background ^ grey)) {
+                    ++foreign;
+                    where |= QRect(x, y, 1, 1);
+                }
+            }
+        }
+        fail(QStringLiteral("the %1x%2 picture is not a fresh redraw: %3 pixels differ by more than a belt, within "
+                            "(%4,%5 %6x%7); snapshot %8")
+                 .arg(picture.width())
+                 .arg(picture.height())
+                 .arg(foreign)
+                 .arg(where.x())
+                 .arg(where.y())
+                 .arg(where.width())
+                 .arg(where.height())
+                 .arg(m_snapshotHidden ? "hidden" : "shown"));
+        return false;
+    }
+
+    const quint64 m_seed;
+    const long m_target;
+    std::mt19937_64 m_random;
+    const std::set<double> m_tilts;
+    const std::set<double> m_zooms;
+
+    std::unique_ptr<FakeRuntime> m_runtime;
+    std::unique_ptr<Main> m_window;
+    bool m_windowGone = false;
+    QImage m_imageAtClose;
+    quint64 m_clearsAtClose = 0;
+    int m_passesAfterClose = 0;
+    int m_nextAnswer = MsgBoxResult::Cancel;
+    int m_boxesSeen = 0;
+
+    // What the window should show, as far as the soak can tell from outside.
+    bool m_expectStartEnabled = true;
+    bool m_expectStopEnabled = true;
+    bool m_snapshotHidden = false;
+    int m_idleClicks = 0;
+    quint64 m_lastIdleClears = 0;
+    RandomSource m_beltRandom; // where the window's belts have got to, or earlier
+    XorSurface m_reference;
+    std::vector<std::uint32_t> m_expectedBelt;
+    std::vector<std::uint32_t> m_picture;
+    // The last picture found equal to a fresh redraw, and what it showed.
+    std::vector<std::uint32_t> m_verifiedPicture;
+    ViewState m_verifiedView;
+    double m_verifiedSavedTime = 0;
+    bool m_verifiedValid = false;
+
+    std::vector<LoopBudget> m_budgets; // by nesting depth
+    bool m_diving = false;
+    bool m_stopping = false;
+    int m_startsLeftAtBound = 0;
+    long m_passesThisCommand = 0;
+    bool m_draining = false;
+    int m_drainPasses = 0;
+
+    long m_commands = 0;
+    long m_totalPasses = 0;
+    int m_windowsOpened = 0;
+    int m_deepest = 0;
+    int m_refusedAtBound = 0;
+    int m_closedWhileLooping = 0;
+    long m_commandsOnEmptyArea = 0;
+    long m_pictureChecks = 0;
+    QMap<QString, long> m_counts;
+    std::deque<QString> m_recent;
+    bool m_failed = false;
+    QString m_failure;
+};
+
+Soak *g_runningSoak = nullptr;
+
+#if defined(__SANITIZE_ADDRESS__)
+void printReplayHintOnDeath()
+{
+    if (g_runningSoak)
+        g_runningSoak->printReplayHint();
+}
+#endif
+
+} // namespace
+
+class TestSoak : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // The soak closes and reopens its window; the test goes on regardless.
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+#if defined(__SANITIZE_ADDRESS__)
+        __sanitizer_set_death_callback(printReplayHintOnDeath);
+#endif
+    }
+
+    void theValueSetsAreThoseOfTheViewCommands()
+    {
+        // The soak checks Tilt and ViewZoom against these sets: 23 tilts from
+        // 1 down to just under 0.01, and zooms that stay within
+        // 0.04 / 1.1^8 and 0.04 * 1.1^46 up to a few units in the last place.
+        const std::set<double> tilts = reachableTilts();
+        QCOMPARE(tilts.size(), std::size_t(23));
+        QCOMPARE(*tilts.begin(), 0.00999999999999969);
+        QCOMPARE(*tilts.rbegin(), 1.0);
+
+        const std::set<double> zooms = reachableZooms();
+        double lowest = 0.04, highest = 0.04;
+        for (int i = 0; i < 8; ++i)
+            lowest = lowest / 1.1;
+        for (int i = 0; i < 46; ++i)
+            highest = highest * 1.1;
+        QVERIFY(zooms.count(lowest) && zooms.count(highest));
+        QCOMPARE(*zooms.rbegin(), highest);
+        QVERIFY(*zooms.begin() <= lowest && *zooms.begin() > lowest * (1 - 1e-15));
+    }
+
+    void randomCommandsKeepTheWindowSound()
+    {
+        const quint64 seed = numberFromEnvironment("KESTRAVO_SOAK_SEED", kDefaultSeed);
+        const long commands = long(numberFromEnvironment("KESTRAVO_SOAK_COMMANDS", kDefaultCommands));
+        qInfo("soak: seed %llu, %ld commands (KESTRAVO_SOAK_SEED, KESTRAVO_SOAK_COMMANDS)",
+              static_cast<unsigned long long>(seed), commands);
+
+        Soak soak(seed, commands);
+        g_runningSoak = &soak;
+        soak.run();
+        g_runningSoak = nullptr;
+        qInfo("soak: %s", qPrintable(soak.summary()));
+        if (soak.failed())
+            std::fprintf(stderr, "soak: %s\n", qPrintable(soak.failure())); // in full: QVERIFY2 cuts it short
+        QVERIFY2(!soak.failed(), qPrintable(soak.failure()));
+    }
+};
+
+QTEST_MAIN(TestSoak)
+#include "tst_soak.moc"
