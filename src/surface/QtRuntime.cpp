@@ -20,7 +20,7 @@ void QtRuntime::DoEvents()
 
 void QtRuntime::Sleep(int milliseconds)
 {
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    std::this_thread::sleep_until(m_pacer.endOfWait(WaitPacer::Clock::now(), std::chrono::milliseconds(milliseconds)));
 }
 
 int QtRuntime::MsgBox(const QString &prompt, int style)

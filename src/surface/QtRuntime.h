@@ -1,13 +1,15 @@
 #pragma once
 
+#include "WaitPacer.h"
 #include "WindowRuntime.h"
 
 #include <QPointer>
 #include <QWidget>
 
 // The window runtime on Qt: the event pass is one round of the application's
-// event processing, the wait a plain sleep of the thread, the question box a
-// QMessageBox titled with the application's name.
+// event processing, the wait a sleep of the thread paced to a steady rhythm
+// (see WaitPacer), the question box a QMessageBox titled with the
+// application's name.
 class QtRuntime : public WindowRuntime
 {
 public:
@@ -21,4 +23,5 @@ public:
 
 private:
     QPointer<QWidget> m_dialogParent;
+    WaitPacer m_pacer;
 };
