@@ -8,7 +8,7 @@
 
 #include <QSize>
 
-// The drawing parts of the main window on a 3840 x 2160 surface, with the view
+// The drawing pieces of the main window on a 3840 x 2160 surface, with the view
 // state and pen settings the window sets when it loads.
 //
 // The drawing benchmarks share one: how fast a clear and a redraw are

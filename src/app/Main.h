@@ -54,7 +54,7 @@ public:
     void Command13_Click();
     void Command14_Click();
 
-    // State and parts, for the program's own tests.
+    // State and pieces, for the program's own tests.
     ViewState &view() { return m_view; }
     AnimationState &animation() { return m_animation; }
     XorSurface &surface() { return m_surface; }

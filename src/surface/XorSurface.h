@@ -19,7 +19,7 @@
 // device pixels, so on a screen scaled by 2 every twip is half a device pixel
 // and pen widths double: the picture keeps its size and stays sharp.
 //
-// The surface remembers which parts changed since the window last showed
+// The surface remembers which areas changed since the window last showed
 // them, so that the window repaints only those.
 class XorSurface
 {
@@ -53,7 +53,7 @@ public:
     double twipsPerDevicePixel() const { return m_twipsPerPixel; }
 
     // Whoever sees the image may keep a copy of it; the next figure then
-    // parts the surface's pixels from that copy before drawing.
+    // separates the surface's pixels from that copy before drawing.
     const QImage &image() const
     {
         m_pixels = nullptr;

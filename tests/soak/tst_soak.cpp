@@ -170,9 +170,9 @@ public:
 
     QString summary() const
     {
-        QStringList parts;
+        QStringList tallies;
         for (auto it = m_counts.cbegin(); it != m_counts.cend(); ++it)
-            parts << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
+            tallies << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
         return QStringLiteral("%1 commands, %2 event passes, %3 windows (%4 closed while a loop ran), "
                               "%5 close questions, deepest nesting %6, %7 starts refused at the bound, "
                               "%8 commands on an empty drawing area, %9 idle picture checks; %10")
@@ -185,7 +185,7 @@ public:
             .arg(m_refusedAtBound)
             .arg(m_commandsOnEmptyArea)
             .arg(m_pictureChecks)
-            .arg(parts.join(QStringLiteral(", ")));
+            .arg(tallies.join(QStringLiteral(", ")));
     }
 
     // For a sanitizer's last words: enough to replay the run.
