@@ -11,6 +11,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include <functional>
+#include <map>
+
 namespace {
 
 // The drawing area's size as designed, in twips; the window opens maximized.
