@@ -36,13 +36,7 @@ struct SurfaceFixture
     {
         surface.DrawWidth(3);
         surface.DrawMode(XorSurface::XorPen);
-        view = ViewState{};
-        view.Pi = 3.1415926536;
-        view.ViewZoom = 0.5;
-        view.CenterX = surface.ScaleWidth() / 2;
-        view.CenterY = surface.ScaleHeight() / 2;
-        view.UnitLen = surface.ScaleHeight() / 3;
-        view.Tilt = 1;
+        view = ViewState::atLoad(surface.ScaleWidth(), surface.ScaleHeight());
         animation = AnimationState{};
         animation.KeepRunning = true;
         animation.Animating = kFalse;

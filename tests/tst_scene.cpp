@@ -28,12 +28,7 @@ struct SceneFixture
         surface.resize(QSize(800, 600));
         surface.DrawMode(XorSurface::XorPen);
         surface.DrawWidth(3);
-        view.Pi = 3.1415926536;
-        view.ViewZoom = 0.5;
-        view.CenterX = surface.ScaleWidth() / 2;
-        view.CenterY = surface.ScaleHeight() / 2;
-        view.UnitLen = surface.ScaleHeight() / 3;
-        view.Tilt = 1;
+        view = ViewState::atLoad(surface.ScaleWidth(), surface.ScaleHeight());
         view.PlutoPhase = view.Tilt * view.Pi / 2;
     }
 

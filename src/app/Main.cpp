@@ -214,13 +214,8 @@ void Main::Form_Load()
 {
     m_surface.DrawWidth(3);
     setWindowState(windowState() | Qt::WindowMaximized);
-    m_view.Pi = 3.1415926536;
     m_surface.DrawMode(XorSurface::XorPen);
-    m_view.ViewZoom = 0.5;
-    m_view.CenterX = m_surface.ScaleWidth() / 2;
-    m_view.CenterY = m_surface.ScaleHeight() / 2;
-    m_view.UnitLen = m_surface.ScaleHeight() / 3;
-    m_view.Tilt = 1;
+    m_view = ViewState::atLoad(m_surface.ScaleWidth(), m_surface.ScaleHeight());
     m_animation.SimTime = 0;
     m_animation.SavedTime = 0;
     m_scene.DrawScene();

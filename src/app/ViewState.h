@@ -15,4 +15,18 @@ struct ViewState
     double PanY = 0;
     double Pi = 0;         // 3.1415926536 once loaded, not the full constant
     double PlutoPhase = 0; // Tilt * Pi / 2, stored by each scene redraw
+
+    // The view the window loads with, for a drawing area of the given size in
+    // twips: near view, seen from above, centred, not panned.
+    static ViewState atLoad(float scaleWidth, float scaleHeight)
+    {
+        ViewState view;
+        view.Pi = 3.1415926536;
+        view.ViewZoom = 0.5;
+        view.CenterX = scaleWidth / 2;
+        view.CenterY = scaleHeight / 2;
+        view.UnitLen = scaleHeight / 3;
+        view.Tilt = 1;
+        return view;
+    }
 };
