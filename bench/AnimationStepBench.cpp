@@ -3,9 +3,9 @@
 // they changed. Judged against the 50 ms the step waits.
 
 #include "animation/AnimationLoop.h"
-#include "app/Main.h"
+#include "app/MainWindow.h"
 #include "surface/SurfaceView.h"
-#include "surface/WindowRuntime.h"
+#include "animation/WindowServices.h"
 
 #include <QCoreApplication>
 
@@ -31,7 +31,7 @@ double wallSeconds()
 // The real event pass without the wait. It times the steps between the first
 // and the last it is asked for and then requests the stop, so that the loop's
 // run-up and final redraw stay out of the figures.
-class UnpacedRuntime : public WindowRuntime
+class UnpacedRuntime : public WindowServices
 {
 public:
     std::function<void()> requestStop;
@@ -45,7 +45,7 @@ public:
     double wallPerStep() const { return (m_wallEnd - m_wallStart) / measuredSteps(); }
     double cpuPerStep() const { return (m_cpuEnd - m_cpuStart) / measuredSteps(); }
 
-    void DoEvents() override
+    void processEvents() override
     {
         ++m_passes;
         // Step k's first pass is 2k - 1: timing runs from the start of step 2
@@ -61,8 +61,8 @@ public:
         }
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
-    void Sleep(int) override {}
-    int MsgBox(const QString &, int) override { return MsgBoxResult::Cancel; }
+    void wait(int) override {}
+    Answer ask(const QString &) override { return Answer::Cancel; }
 
 private:
     int m_steps = 0;
@@ -73,8 +73,8 @@ private:
 void BM_AnimationStep(benchmark::State &state)
 {
     UnpacedRuntime runtime;
-    Main window(&runtime);
-    runtime.requestStop = [&window] { window.animationLoop().Pau_Click(); };
+    MainWindow window(&runtime);
+    runtime.requestStop = [&window] { window.orrery().requestStop(); };
     window.show();
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -83,7 +83,7 @@ void BM_AnimationStep(benchmark::State &state)
     double cpu = 0;
     for (auto _ : state) {
         runtime.measureSteps(steps);
-        window.animationLoop().Start_Click();
+        window.orrery().start();
         state.SetIterationTime(runtime.wallPerStep());
         cpu += runtime.cpuPerStep();
     }

@@ -11,7 +11,7 @@
 // below 60.
 
 #include "scene/Bodies.h"
-#include "surface/Rgb.h"
+#include "surface/Colour.h"
 
 #include <QImage>
 

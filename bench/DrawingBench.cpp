@@ -30,7 +30,7 @@ void BM_Fill(benchmark::State &state)
     SurfaceFixture &f = SurfaceFixture::shared();
     f.load();
     for (auto _ : state) {
-        f.surface.Cls();
+        f.surface.clear();
         benchmark::DoNotOptimize(f.surface.image().constBits());
     }
 }
@@ -53,12 +53,12 @@ void BM_Redraw(benchmark::State &state, ViewCase viewCase)
 {
     SurfaceFixture &f = SurfaceFixture::shared();
     f.load();
-    f.view.ViewZoom = viewCase.zoom;
-    f.view.PanX = viewCase.panX;
-    f.view.PanY = viewCase.panY;
+    f.view.zoom = viewCase.zoom;
+    f.view.panX = viewCase.panX;
+    f.view.panY = viewCase.panY;
     for (auto _ : state) {
-        f.surface.Cls();
-        f.scene.DrawScene();
+        f.surface.clear();
+        f.scene.drawScene();
         benchmark::DoNotOptimize(f.surface.image().constBits());
     }
 }
@@ -79,7 +79,7 @@ void BM_Planets(benchmark::State &state)
     SurfaceFixture &f = SurfaceFixture::shared();
     f.load();
     for (auto _ : state) {
-        f.scene.DrawPlanets();
+        f.scene.drawSnapshot();
         benchmark::DoNotOptimize(f.surface.image().constBits());
     }
 }

@@ -1,15 +1,11 @@
 #pragma once
 
-#include "animation/AnimationState.h"
-#include "app/ViewState.h"
-#include "scene/Scene.h"
-#include "surface/RandomSource.h"
-#include "surface/XorSurface.h"
+#include "animation/WindowServices.h"
+#include "engine/Orrery.h"
 
 #include <QSize>
 
-// The drawing pieces of the main window on a 3840 x 2160 surface, with the view
-// state and pen settings the window sets when it loads.
+// The orrery on a 3840 x 2160 surface, loaded as the window loads it.
 //
 // The drawing benchmarks share one: how fast a clear and a redraw are
 // depends on the memory behind the picture (large pages or small), so
@@ -18,11 +14,19 @@ struct SurfaceFixture
 {
     static constexpr QSize kSize{3840, 2160};
 
-    XorSurface surface;
-    RandomSource random;
-    ViewState view;
-    AnimationState animation;
-    Scene scene{surface, view, animation, random};
+    // Nothing here runs the animation or asks a question.
+    struct NoServices : WindowServices
+    {
+        void processEvents() override {}
+        void wait(int) override {}
+        Answer ask(const QString &) override { return Answer::Cancel; }
+    };
+
+    NoServices services;
+    Orrery orrery{services};
+    DrawingSurface &surface = orrery.surface();
+    Scene &scene = orrery.scene();
+    ViewState &view = orrery.view();
 
     static SurfaceFixture &shared()
     {
@@ -34,14 +38,8 @@ struct SurfaceFixture
     // the planets standing at time 0, the scene drawn.
     void load()
     {
-        surface.DrawWidth(3);
-        surface.DrawMode(XorSurface::XorPen);
-        view = ViewState::atLoad(surface.ScaleWidth(), surface.ScaleHeight());
-        animation = AnimationState{};
-        animation.KeepRunning = true;
-        animation.Animating = kFalse;
-        surface.Cls();
-        scene.DrawScene();
+        surface.clear();
+        orrery.load();
     }
 
 private:

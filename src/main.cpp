@@ -1,5 +1,5 @@
 #include "app/Application.h"
-#include "app/Main.h"
+#include "app/MainWindow.h"
 
 #include <QApplication>
 
@@ -35,7 +35,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     setUpApplication(app);
 
-    Main window;
+    MainWindow window;
     window.show();
     return app.exec();
 }

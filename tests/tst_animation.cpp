@@ -2,14 +2,16 @@
 // stop requests in each event pass, commands during the motion, nesting, the
 // end bound and closing.
 
-#include "FakeRuntime.h"
-#include "app/Main.h"
+#include "FakeServices.h"
+#include "app/MainWindow.h"
 #include "scene/Bodies.h"
 #include "scene/Placement.h"
 
 #include <QAction>
 #include <QPushButton>
 #include <QTest>
+
+Q_DECLARE_METATYPE(WindowServices::Answer)
 
 namespace {
 
@@ -24,18 +26,18 @@ double stepTime(double saved, int n)
 }
 
 // Whether Earth's ring shows at time t in the current view.
-bool earthShownAt(Main &window, double t)
+bool earthShownAt(MainWindow &window, double t)
 {
-    const ViewState &view = window.view();
+    const ViewState &view = window.orrery().view();
     const FigurePoint p = planetPosition(1.02, 2.4 * t, view);
     const QPoint ring(int((double(p.x) + 50) / 15), int(double(p.y) / 15));
-    return window.surface().image().pixel(ring) == qRgb(40, 100, 160);
+    return window.orrery().surface().image().pixel(ring) == qRgb(40, 100, 160);
 }
 
 struct Fixture
 {
-    FakeRuntime runtime;
-    Main window{&runtime};
+    FakeServices runtime;
+    MainWindow window{&runtime};
     // Acts at chosen passes; other passes do nothing.
     std::function<void(int)> script;
 
@@ -46,7 +48,7 @@ struct Fixture
                 script(pass);
             // Nothing in these tests runs for ever.
             if (pass >= 20000) {
-                window.animationLoop().Pau_Click();
+                window.orrery().requestStop();
                 if (pass == 20000)
                     QFAIL("the loop did not stop");
             }
@@ -66,16 +68,16 @@ private slots:
         Fixture f;
         f.script = [&](int pass) {
             if (pass == 1) {
-                QCOMPARE(f.window.animation().Animating, kTrue);
-                QCOMPARE(f.window.animation().SimTime, 0.1);
+                QCOMPARE(f.window.orrery().motion().animating, true);
+                QCOMPARE(f.window.orrery().motion().simTime, 0.1);
                 QVERIFY(!earthShownAt(f.window, 0));
             }
             if (pass == 2) {
                 QVERIFY(earthShownAt(f.window, 0.1));
-                f.window.animationLoop().Pau_Click();
+                f.window.orrery().requestStop();
             }
         };
-        f.window.animationLoop().Start_Click();
+        f.window.orrery().start();
         QCOMPARE(f.runtime.passes, 2);
         QVERIFY(earthShownAt(f.window, 0));
     }
@@ -85,7 +87,7 @@ private slots:
         QTest::addColumn<int>("stopPass");
         QTest::addColumn<QString>("how");
         for (int pass : {1, 2, 5, 6}) {
-            for (const char *how : {"Pau", "Command8", "confirmed close"})
+            for (const char *how : {"stopAction", "stopButton", "confirmed close"})
                 QTest::addRow("%s in pass %d", how, pass) << pass << QString::fromLatin1(how);
         }
     }
@@ -95,18 +97,18 @@ private slots:
         QFETCH(int, stopPass);
         QFETCH(QString, how);
         Fixture f;
-        f.runtime.answerBox = [](const QString &, int) { return MsgBoxResult::Ok; };
+        f.runtime.answerBox = [](const QString &) { return WindowServices::Answer::Ok; };
         f.script = [&](int pass) {
             if (pass != stopPass)
                 return;
-            if (how == QLatin1String("Pau"))
-                f.window.menuItem(QStringLiteral("Pau"))->trigger();
-            else if (how == QLatin1String("Command8"))
-                f.window.button(8)->click();
+            if (how == QLatin1String("stopAction"))
+                f.window.findChild<QAction *>(QStringLiteral("stopAction"))->trigger();
+            else if (how == QLatin1String("stopButton"))
+                f.window.findChild<QPushButton *>(QStringLiteral("stopButton"))->click();
             else
                 QVERIFY(!f.window.close());
         };
-        f.window.button(7)->click();
+        f.window.findChild<QPushButton *>(QStringLiteral("startButton"))->click();
 
         // A request handled in a step's first pass still lets it draw; the
         // step ends at its stop check without completing.
@@ -114,17 +116,17 @@ private slots:
         QCOMPARE(f.runtime.passes, 2 * step);
         QCOMPARE(f.runtime.sleeps, step - 1);
         const double saved = step == 1 ? 0.0 : stepTime(0, step - 1);
-        const AnimationState &a = f.window.animation();
-        QCOMPARE(a.SavedTime, saved);
-        QCOMPARE(a.SimTime, saved);
-        QCOMPARE(a.Animating, kFalse);
-        QCOMPARE(a.KeepRunning, true);
-        QCOMPARE(f.window.surface().DrawWidth(), 3);
-        QCOMPARE(f.window.animationLoop().runningLoops(), 0);
+        const MotionState &a = f.window.orrery().motion();
+        QCOMPARE(a.savedTime, saved);
+        QCOMPARE(a.simTime, saved);
+        QCOMPARE(a.animating, false);
+        QCOMPARE(a.keepRunning, true);
+        QCOMPARE(f.window.orrery().surface().penWidth(), 3);
+        QCOMPARE(f.window.orrery().loop().runningLoops(), 0);
         QVERIFY(earthShownAt(f.window, saved));
         // The buttons show who stopped it: the menu leaves them alone.
-        QCOMPARE(f.window.button(7)->isEnabled(), how != QLatin1String("Pau"));
-        QCOMPARE(f.window.button(8)->isEnabled(), how == QLatin1String("Pau"));
+        QCOMPARE(f.window.findChild<QPushButton *>(QStringLiteral("startButton"))->isEnabled(), how != QLatin1String("stopAction"));
+        QCOMPARE(f.window.findChild<QPushButton *>(QStringLiteral("stopButton"))->isEnabled(), how == QLatin1String("stopAction"));
     }
 
     void nextStartResumesOneTenthAfterTheLastCompletedStep()
@@ -132,34 +134,34 @@ private slots:
         Fixture f;
         f.script = [&](int pass) {
             if (pass == 8)
-                f.window.animationLoop().Pau_Click();
+                f.window.orrery().requestStop();
         };
-        f.window.animationLoop().Start_Click();
-        const double saved = f.window.animation().SavedTime;
+        f.window.orrery().start();
+        const double saved = f.window.orrery().motion().savedTime;
         QCOMPARE(saved, stepTime(0, 3));
 
         f.runtime.passes = 0;
         f.script = [&](int pass) {
             if (pass == 1)
-                QCOMPARE(f.window.animation().SimTime, saved + 0.1);
+                QCOMPARE(f.window.orrery().motion().simTime, saved + 0.1);
             if (pass == 2)
-                f.window.animationLoop().Pau_Click();
+                f.window.orrery().requestStop();
         };
-        f.window.animationLoop().Start_Click();
+        f.window.orrery().start();
     }
 
     void stopWhileIdleIsDroppedByTheNextStart()
     {
         Fixture f;
-        f.window.Command8_Click();
-        QCOMPARE(f.window.animation().KeepRunning, false);
-        QVERIFY(f.window.button(7)->isEnabled());
-        QVERIFY(!f.window.button(8)->isEnabled());
+        f.window.orrery().stopFromButton();
+        QCOMPARE(f.window.orrery().motion().keepRunning, false);
+        QVERIFY(f.window.findChild<QPushButton *>(QStringLiteral("startButton"))->isEnabled());
+        QVERIFY(!f.window.findChild<QPushButton *>(QStringLiteral("stopButton"))->isEnabled());
         f.script = [&](int pass) {
             if (pass == 6)
-                f.window.animationLoop().Pau_Click();
+                f.window.orrery().requestStop();
         };
-        f.window.Command7_Click();
+        f.window.orrery().startFromButton();
         QCOMPARE(f.runtime.passes, 6);
     }
 
@@ -168,19 +170,20 @@ private slots:
         Fixture f;
         f.script = [&](int pass) {
             if (pass == 2001)
-                f.window.animationLoop().Pau_Click();
+                f.window.orrery().requestStop();
         };
-        f.window.animationLoop().Start_Click();
+        f.window.orrery().start();
         QCOMPARE(f.runtime.sleeps, 1000);
         QCOMPARE(f.runtime.sleptMs, 1000 * 50);
-        QCOMPARE(f.window.animation().SavedTime, stepTime(0, 1000));
+        QCOMPARE(f.window.orrery().motion().savedTime, stepTime(0, 1000));
     }
 
     void viewCommandDuringAStepLeavesNoResidue_data()
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<int>("pass"); // 1 or 2 within step 3
-        const char *commands[] = {"Out", "In", "All_View", "Down", "Left", "DownS", "Command13", "resize"};
+        const char *commands[] = {"zoomInAction", "zoomOutAction", "wholeSystemAction", "sideViewAction",
+                                  "panLeftAction", "panDownAction", "refreshButton", "resize"};
         for (const char *command : commands) {
             for (int pass : {1, 2})
                 QTest::addRow("%s in pass %d", command, pass) << QString::fromLatin1(command) << pass;
@@ -200,21 +203,21 @@ private slots:
             if (p == commandPass) {
                 if (command == QLatin1String("resize"))
                     f.window.resize(f.window.width() - 37, f.window.height() - 23);
-                else if (command == QLatin1String("Command13"))
-                    f.window.Command13_Click();
+                else if (command == QLatin1String("refreshButton"))
+                    f.window.orrery().refresh();
                 else
-                    f.window.menuItem(command)->trigger();
-                afterCommand = f.window.surface().image().copy();
+                    f.window.findChild<QAction *>(command)->trigger();
+                afterCommand = f.window.orrery().surface().image().copy();
             }
             if (p == 6 && pass == 1) // step 3 drew its planets in the new view
-                QVERIFY(f.window.surface().image() != afterCommand);
+                QVERIFY(f.window.orrery().surface().image() != afterCommand);
             if (p == 7) {
                 // Step 3 is over: the static scene of the new view and nothing else.
-                f.window.animationLoop().Pau_Click();
-                QCOMPARE(f.window.surface().image(), afterCommand);
+                f.window.orrery().requestStop();
+                QCOMPARE(f.window.orrery().surface().image(), afterCommand);
             }
         };
-        f.window.animationLoop().Start_Click();
+        f.window.orrery().start();
         QVERIFY(!afterCommand.isNull());
     }
 
@@ -223,13 +226,13 @@ private slots:
         Fixture f;
         f.script = [&](int pass) {
             if (pass == 4) {
-                const QImage before = f.window.surface().image().copy();
-                f.window.Form_Click();
-                QCOMPARE(f.window.surface().image(), before);
-                f.window.animationLoop().Pau_Click();
+                const QImage before = f.window.orrery().surface().image().copy();
+                f.window.orrery().togglePlanets();
+                QCOMPARE(f.window.orrery().surface().image(), before);
+                f.window.orrery().requestStop();
             }
         };
-        f.window.animationLoop().Start_Click();
+        f.window.orrery().start();
     }
 
     void resetDuringTheAnimation_data()
@@ -243,24 +246,24 @@ private slots:
     {
         QFETCH(int, resetPass);
         Fixture f;
-        f.window.commands().Out_Click();
+        f.window.orrery().zoomIn();
         f.script = [&](int pass) {
             if (pass == resetPass) {
-                f.window.Command14_Click();
-                QCOMPARE(f.window.animation().Animating, kFalse);
+                f.window.orrery().reset();
+                QCOMPARE(f.window.orrery().motion().animating, false);
                 QVERIFY(earthShownAt(f.window, 0)); // its redraw shows time 0 at once
             }
         };
-        f.window.Command7_Click();
+        f.window.orrery().startFromButton();
         QCOMPARE(f.runtime.passes, 6);
-        const AnimationState &a = f.window.animation();
-        QCOMPARE(a.SavedTime, 0.0);
-        QCOMPARE(a.SimTime, 0.0);
-        QCOMPARE(a.KeepRunning, true);
-        QCOMPARE(f.window.view().ViewZoom, 0.5 * 1.1);
+        const MotionState &a = f.window.orrery().motion();
+        QCOMPARE(a.savedTime, 0.0);
+        QCOMPARE(a.simTime, 0.0);
+        QCOMPARE(a.keepRunning, true);
+        QCOMPARE(f.window.orrery().view().zoom, 0.5 * 1.1);
         QVERIFY(earthShownAt(f.window, 0));
-        QVERIFY(f.window.button(7)->isEnabled());
-        QVERIFY(!f.window.button(8)->isEnabled());
+        QVERIFY(f.window.findChild<QPushButton *>(QStringLiteral("startButton"))->isEnabled());
+        QVERIFY(!f.window.findChild<QPushButton *>(QStringLiteral("stopButton"))->isEnabled());
     }
 
     void nestedStartRunsAnInnerLoopThatTheFirstStopEnds()
@@ -268,36 +271,34 @@ private slots:
         Fixture f;
         bool closeRefusedInside = false;
         f.script = [&](int pass) {
-            AnimationLoop &loop = f.window.animationLoop();
+            AnimationLoop &loop = f.window.orrery().loop();
             if (pass == 3) {
                 // Started from the menu, so the start button is still enabled.
-                QVERIFY(f.window.button(7)->isEnabled());
-                f.window.button(7)->click();
+                QVERIFY(f.window.findChild<QPushButton *>(QStringLiteral("startButton"))->isEnabled());
+                f.window.findChild<QPushButton *>(QStringLiteral("startButton"))->click();
             }
             if (pass == 4)
                 QCOMPARE(loop.runningLoops(), 2);
             if (pass == 7) // the inner loop's second step, second pass
-                loop.Pau_Click(); // ends the inner loop only
+                loop.requestStop(); // ends the inner loop only
             if (pass == 8) {
                 QCOMPARE(loop.runningLoops(), 1);
-                QCOMPARE(f.window.animation().Animating, kFalse);
-                QCOMPARE(f.window.animation().KeepRunning, true);
+                QCOMPARE(f.window.orrery().motion().animating, false);
+                QCOMPARE(f.window.orrery().motion().keepRunning, true);
                 // The outer loop goes on with snapshots allowed and close not refused.
-                const QImage before = f.window.surface().image().copy();
-                f.window.Form_Click();
-                QVERIFY(f.window.surface().image() != before);
-                f.window.Form_Click();
-                int cancel = 0;
-                f.window.Form_Unload(cancel);
-                closeRefusedInside = cancel != 0;
+                const QImage before = f.window.orrery().surface().image().copy();
+                f.window.orrery().togglePlanets();
+                QVERIFY(f.window.orrery().surface().image() != before);
+                f.window.orrery().togglePlanets();
+                closeRefusedInside = !f.window.orrery().closeRequested();
             }
             if (pass == 12)
-                loop.Pau_Click();
+                loop.requestStop();
         };
-        f.window.menuItem(QStringLiteral("Start"))->trigger();
+        f.window.findChild<QAction *>(QStringLiteral("startAction"))->trigger();
         QVERIFY(!closeRefusedInside);
-        QCOMPARE(f.window.animationLoop().runningLoops(), 0);
-        QCOMPARE(f.window.animation().Animating, kFalse);
+        QCOMPARE(f.window.orrery().loop().runningLoops(), 0);
+        QCOMPARE(f.window.orrery().motion().animating, false);
         QVERIFY(f.runtime.passes >= 12);
     }
 
@@ -307,24 +308,24 @@ private slots:
         int deepest = 0;
         bool refusedAtBound = false;
         f.script = [&](int) {
-            AnimationLoop &loop = f.window.animationLoop();
+            AnimationLoop &loop = f.window.orrery().loop();
             deepest = std::max(deepest, loop.runningLoops());
             if (loop.runningLoops() < AnimationLoop::kMaxNestedLoops && !refusedAtBound) {
-                f.window.menuItem(QStringLiteral("Start"))->trigger();
+                f.window.findChild<QAction *>(QStringLiteral("startAction"))->trigger();
             } else if (!refusedAtBound) {
-                const quint64 clears = f.window.surface().clearCount();
-                f.window.menuItem(QStringLiteral("Start"))->trigger();
-                refusedAtBound = f.window.surface().clearCount() == clears
+                const quint64 clears = f.window.orrery().surface().clearCount();
+                f.window.findChild<QAction *>(QStringLiteral("startAction"))->trigger();
+                refusedAtBound = f.window.orrery().surface().clearCount() == clears
                                  && loop.runningLoops() == AnimationLoop::kMaxNestedLoops;
             } else {
-                loop.Pau_Click(); // unwinds one loop per stop check
+                loop.requestStop(); // unwinds one loop per stop check
             }
         };
-        f.window.menuItem(QStringLiteral("Start"))->trigger();
+        f.window.findChild<QAction *>(QStringLiteral("startAction"))->trigger();
         QCOMPARE(deepest, AnimationLoop::kMaxNestedLoops);
         QVERIFY(refusedAtBound);
-        QCOMPARE(f.window.animationLoop().runningLoops(), 0);
-        QCOMPARE(f.window.animation().Animating, kFalse);
+        QCOMPARE(f.window.orrery().loop().runningLoops(), 0);
+        QCOMPARE(f.window.orrery().motion().animating, false);
     }
 
     void endBoundIsInclusive_data()
@@ -340,15 +341,15 @@ private slots:
         QFETCH(double, savedTime);
         QFETCH(int, steps);
         Fixture f;
-        f.window.animation().SavedTime = savedTime;
-        f.window.animationLoop().Start_Click();
+        f.window.orrery().motion().savedTime = savedTime;
+        f.window.orrery().start();
         QCOMPARE(f.runtime.passes, 2 * steps);
-        const AnimationState &a = f.window.animation();
-        QCOMPARE(a.Animating, kFalse);
-        QCOMPARE(a.KeepRunning, true);
-        QCOMPARE(a.SavedTime, steps ? stepTime(savedTime, steps) : savedTime);
-        QCOMPARE(a.SimTime, a.SavedTime);
-        QCOMPARE(f.window.surface().DrawWidth(), 3);
+        const MotionState &a = f.window.orrery().motion();
+        QCOMPARE(a.animating, false);
+        QCOMPARE(a.keepRunning, true);
+        QCOMPARE(a.savedTime, steps ? stepTime(savedTime, steps) : savedTime);
+        QCOMPARE(a.simTime, a.savedTime);
+        QCOMPARE(f.window.orrery().surface().penWidth(), 3);
     }
 
     void closeWhileIdleClosesWithoutAQuestion()
@@ -361,33 +362,32 @@ private slots:
 
     void closeDuringTheAnimationAsks_data()
     {
-        QTest::addColumn<int>("answer");
-        QTest::addRow("OK") << MsgBoxResult::Ok;
-        QTest::addRow("Cancel") << MsgBoxResult::Cancel;
+        QTest::addColumn<WindowServices::Answer>("answer");
+        QTest::addRow("OK") << WindowServices::Answer::Ok;
+        QTest::addRow("Cancel") << WindowServices::Answer::Cancel;
     }
 
     void closeDuringTheAnimationAsks()
     {
-        QFETCH(int, answer);
+        QFETCH(WindowServices::Answer, answer);
         Fixture f;
         f.window.show();
-        f.runtime.answerBox = [&](const QString &, int) { return answer; };
+        f.runtime.answerBox = [&](const QString &) { return answer; };
         bool refused = false;
         f.script = [&](int pass) {
             if (pass == 3)
                 refused = !f.window.close();
             if (pass == 40) // only reached when the animation went on
-                f.window.Command8_Click();
+                f.window.orrery().stopFromButton();
         };
-        f.window.Command7_Click();
+        f.window.orrery().startFromButton();
         QVERIFY(refused);
         QCOMPARE(f.runtime.boxes, 1);
         QCOMPARE(f.runtime.lastPrompt, QString::fromUtf8("请您暂停动画，然后再关闭窗口！停止吗？"));
-        QCOMPARE(f.runtime.lastStyle, 0x121);
-        QCOMPARE(f.runtime.passes, answer == MsgBoxResult::Ok ? 4 : 40);
+        QCOMPARE(f.runtime.passes, answer == WindowServices::Answer::Ok ? 4 : 40);
         QVERIFY(f.window.isVisible());
-        QVERIFY(f.window.button(7)->isEnabled());
-        QVERIFY(!f.window.button(8)->isEnabled());
+        QVERIFY(f.window.findChild<QPushButton *>(QStringLiteral("startButton"))->isEnabled());
+        QVERIFY(!f.window.findChild<QPushButton *>(QStringLiteral("stopButton"))->isEnabled());
         // Now idle: the next close goes through.
         QVERIFY(f.window.close());
         QCOMPARE(f.runtime.boxes, 1);
@@ -409,31 +409,31 @@ private slots:
         QImage atClose;
         f.script = [&](int pass) {
             if (how == QLatin1String("reset") && pass == 3) {
-                f.window.Command14_Click();
+                f.window.orrery().reset();
                 passesAtClose = pass;
-                atClose = f.window.surface().image().copy();
+                atClose = f.window.orrery().surface().image().copy();
                 QVERIFY(f.window.close());
             }
             if (how == QLatin1String("nested")) {
                 if (pass == 3)
-                    f.window.menuItem(QStringLiteral("Start"))->trigger();
+                    f.window.findChild<QAction *>(QStringLiteral("startAction"))->trigger();
                 if (pass == 5) // the inner loop's second pass: it ends at its stop check
-                    f.window.animationLoop().Pau_Click();
+                    f.window.orrery().requestStop();
                 if (pass == 6) {
-                    QCOMPARE(f.window.animationLoop().runningLoops(), 1);
+                    QCOMPARE(f.window.orrery().loop().runningLoops(), 1);
                     passesAtClose = pass;
-                    atClose = f.window.surface().image().copy();
+                    atClose = f.window.orrery().surface().image().copy();
                     QVERIFY(f.window.close());
                 }
             }
         };
-        f.window.menuItem(QStringLiteral("Start"))->trigger();
+        f.window.findChild<QAction *>(QStringLiteral("startAction"))->trigger();
         QCOMPARE(f.runtime.boxes, 0);
         QCOMPARE(f.runtime.passes, passesAtClose);
-        QCOMPARE(f.window.animationLoop().runningLoops(), 0);
-        QCOMPARE(f.window.surface().image(), atClose); // nothing drawn on the closed window
+        QCOMPARE(f.window.orrery().loop().runningLoops(), 0);
+        QCOMPARE(f.window.orrery().surface().image(), atClose); // nothing drawn on the closed window
         // And nothing starts on it either.
-        f.window.menuItem(QStringLiteral("Start"))->trigger();
+        f.window.findChild<QAction *>(QStringLiteral("startAction"))->trigger();
         QCOMPARE(f.runtime.passes, passesAtClose);
     }
 };

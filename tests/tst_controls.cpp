@@ -1,10 +1,10 @@
 // The user's side of the window: buttons, menus, keys, the click on the
 // picture and the question box.
 
-#include "FakeRuntime.h"
+#include "FakeServices.h"
 #include "app/Application.h"
-#include "app/Main.h"
-#include "surface/QtRuntime.h"
+#include "app/MainWindow.h"
+#include "app/QtWindowServices.h"
 #include "surface/SurfaceView.h"
 
 #include <QAction>
@@ -28,26 +28,28 @@ private slots:
 
     void buttonsStandInTheirRow_data()
     {
-        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("name");
         QTest::addColumn<int>("leftTwips");
         QTest::addColumn<QString>("caption");
-        const struct { int number, left; const char *caption; } rows[] = {
-            {1, 0, "近日"}, {2, 644, "远日"}, {3, 1288, "放大"}, {4, 1932, "缩小"}, {5, 2700, "侧视"},
-            {6, 3345, "俯视"}, {7, 4110, "开始"}, {8, 4755, "停止"}, {11, 5505, "左"}, {12, 6150, "右"},
-            {9, 6795, "上"}, {10, 7440, "下"}, {13, 8160, "刷新"}, {14, 8760, "复原"},
+        const struct { const char *name; int left; const char *caption; } rows[] = {
+            {"nearViewButton", 0, "近日"}, {"wholeSystemButton", 644, "远日"}, {"zoomInButton", 1288, "放大"},
+            {"zoomOutButton", 1932, "缩小"}, {"sideViewButton", 2700, "侧视"}, {"topViewButton", 3345, "俯视"},
+            {"startButton", 4110, "开始"}, {"stopButton", 4755, "停止"}, {"leftButton", 5505, "左"},
+            {"rightButton", 6150, "右"}, {"upButton", 6795, "上"}, {"downButton", 7440, "下"},
+            {"refreshButton", 8160, "刷新"}, {"resetButton", 8760, "复原"},
         };
         for (const auto &row : rows)
-            QTest::addRow("Command%d", row.number) << row.number << row.left << QString::fromUtf8(row.caption);
+            QTest::addRow("%s", row.name) << QString::fromLatin1(row.name) << row.left << QString::fromUtf8(row.caption);
     }
 
     void buttonsStandInTheirRow()
     {
-        QFETCH(int, number);
+        QFETCH(QString, name);
         QFETCH(int, leftTwips);
         QFETCH(QString, caption);
-        FakeRuntime runtime;
-        Main window(&runtime);
-        QPushButton *button = window.button(number);
+        FakeServices runtime;
+        MainWindow window(&runtime);
+        QPushButton *button = window.findChild<QPushButton *>(name);
         QVERIFY(button);
         QCOMPARE(button->text(), caption);
         QCOMPARE(button->parentWidget(), window.drawingArea());
@@ -58,29 +60,30 @@ private slots:
 
     void tabOrderStartsAtTheStartButton()
     {
-        FakeRuntime runtime;
-        Main window(&runtime);
+        FakeServices runtime;
+        MainWindow window(&runtime);
         window.show();
         QApplication::setActiveWindow(&window);
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        QCOMPARE(QApplication::focusWidget(), window.button(7));
+        QCOMPARE(QApplication::focusWidget(), window.findChild<QPushButton *>(QStringLiteral("startButton")));
 
         QStringList order;
-        QWidget *w = window.button(7);
+        QWidget *w = window.findChild<QPushButton *>(QStringLiteral("startButton"));
         do {
             if (qobject_cast<QPushButton *>(w))
                 order << w->objectName();
             w = w->nextInFocusChain();
-        } while (w != window.button(7));
+        } while (w != window.findChild<QPushButton *>(QStringLiteral("startButton")));
         QCOMPARE(order.join(QLatin1Char(' ')),
-                 QStringLiteral("Command7 Command1 Command2 Command3 Command4 Command5 Command6 Command8 "
-                                "Command11 Command12 Command9 Command10 Command13 Command14"));
+                 QStringLiteral("startButton nearViewButton wholeSystemButton zoomInButton zoomOutButton "
+                                "sideViewButton topViewButton stopButton leftButton rightButton upButton "
+                                "downButton refreshButton resetButton"));
     }
 
     void menusAndTheirItems()
     {
-        FakeRuntime runtime;
-        Main window(&runtime);
+        FakeServices runtime;
+        MainWindow window(&runtime);
         QStringList layout;
         for (QAction *menuAction : window.menuBar()->actions()) {
             QMenu *menu = menuAction->menu();
@@ -97,10 +100,12 @@ private slots:
                           + QLatin1Char(']');
         }
         QCOMPARE(layout, QStringList({
-                             QString::fromUtf8("Zoom:缩放[Out=放大@F1,In=缩小@F2,All_View=太阳系可视@F3,Near_View=近地球可视@F4]"),
-                             QString::fromUtf8("PPPP:侧视[Down=侧视@F5,Up=俯视@F6]"),
-                             QString::fromUtf8("Mov:运动[Start=开始@F7,Pau=停止@F8]"),
-                             QString::fromUtf8("AM:移动[Left=向左(\u2190),Right=向右(\u2192),UpS=向上(\u2191),DownS=向下(\u2193)]"),
+                             QString::fromUtf8("zoomMenu:缩放[zoomInAction=放大@F1,zoomOutAction=缩小@F2,"
+                                               "wholeSystemAction=太阳系可视@F3,nearViewAction=近地球可视@F4]"),
+                             QString::fromUtf8("tiltMenu:侧视[sideViewAction=侧视@F5,topViewAction=俯视@F6]"),
+                             QString::fromUtf8("motionMenu:运动[startAction=开始@F7,stopAction=停止@F8]"),
+                             QString::fromUtf8("moveMenu:移动[panLeftAction=向左(\u2190),panRightAction=向右(\u2192),"
+                                               "panUpAction=向上(\u2191),panDownAction=向下(\u2193)]"),
                          }));
     }
 
@@ -109,13 +114,14 @@ private slots:
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("effect");
         const struct { const char *control, *effect; } rows[] = {
-            {"Command1", "near"}, {"Command2", "all"}, {"Command3", "out"}, {"Command4", "in"},
-            {"Command5", "down"}, {"Command6", "up"}, {"Command7", "start"}, {"Command8", "stop"},
-            {"Command9", "ups"}, {"Command10", "downs"}, {"Command11", "left"}, {"Command12", "right"},
-            {"Command13", "refresh"}, {"Command14", "reset"},
-            {"Out", "out"}, {"In", "in"}, {"All_View", "all"}, {"Near_View", "near"}, {"Down", "down"},
-            {"Up", "up"}, {"Start", "start"}, {"Pau", "stop"}, {"Left", "left"}, {"Right", "right"},
-            {"UpS", "ups"}, {"DownS", "downs"},
+            {"nearViewButton", "near"}, {"wholeSystemButton", "all"}, {"zoomInButton", "out"}, {"zoomOutButton", "in"},
+            {"sideViewButton", "down"}, {"topViewButton", "up"}, {"startButton", "start"}, {"stopButton", "stop"},
+            {"upButton", "ups"}, {"downButton", "downs"}, {"leftButton", "left"}, {"rightButton", "right"},
+            {"refreshButton", "refresh"}, {"resetButton", "reset"},
+            {"zoomInAction", "out"}, {"zoomOutAction", "in"}, {"wholeSystemAction", "all"},
+            {"nearViewAction", "near"}, {"sideViewAction", "down"}, {"topViewAction", "up"},
+            {"startAction", "start"}, {"stopAction", "stop"}, {"panLeftAction", "left"},
+            {"panRightAction", "right"}, {"panUpAction", "ups"}, {"panDownAction", "downs"},
             {"F1", "out"}, {"F2", "in"}, {"F3", "all"}, {"F4", "near"}, {"F5", "down"}, {"F6", "up"},
             {"F7", "start"}, {"F8", "stop"},
         };
@@ -127,59 +133,59 @@ private slots:
     {
         QFETCH(QString, control);
         QFETCH(QString, effect);
-        FakeRuntime runtime;
-        Main window(&runtime);
+        FakeServices runtime;
+        MainWindow window(&runtime);
         window.show();
         QApplication::setActiveWindow(&window);
         QVERIFY(QTest::qWaitForWindowActive(&window));
 
         // A state that every command changes in its own way.
-        ViewState &view = window.view();
-        view.ViewZoom = 0.3;
-        view.Tilt = 0.955;
-        window.animation().KeepRunning = true;
-        runtime.onEventPass = [&](int) { window.animationLoop().Pau_Click(); };
+        ViewState &view = window.orrery().view();
+        view.zoom = 0.3;
+        view.tilt = 0.955;
+        window.orrery().motion().keepRunning = true;
+        runtime.onEventPass = [&](int) { window.orrery().requestStop(); };
         const ViewState before = view;
-        const quint64 clears = window.surface().clearCount();
-        const float step = view.UnitLen / 6.0f;
+        const quint64 clears = window.orrery().surface().clearCount();
+        const float step = view.unitLength / 6.0f;
 
-        if (control.startsWith(QLatin1String("Command")))
-            window.button(control.mid(7).toInt())->click();
+        if (control.endsWith(QLatin1String("Button")))
+            window.findChild<QPushButton *>(control)->click();
         else if (control.startsWith(QLatin1Char('F')))
             QTest::keyClick(&window, Qt::Key(Qt::Key_F1 + control.mid(1).toInt() - 1));
         else
-            window.menuItem(control)->trigger();
+            window.findChild<QAction *>(control)->trigger();
 
         const QHash<QString, std::function<bool()>> effects = {
-            {"near", [&] { return view.ViewZoom == 0.5; }},
-            {"all", [&] { return view.ViewZoom == 0.04; }},
-            {"out", [&] { return view.ViewZoom == 0.3 * 1.1; }},
-            {"in", [&] { return view.ViewZoom == 0.3 / 1.1; }},
-            {"down", [&] { return view.Tilt == 0.955 - 0.045; }},
-            {"up", [&] { return view.Tilt == 0.955 + 0.045; }},
-            {"left", [&] { return view.PanX == -step && view.PanY == 0; }},
-            {"right", [&] { return view.PanX == step && view.PanY == 0; }},
-            {"ups", [&] { return view.PanY == -double(step) && view.PanX == 0; }},
-            {"downs", [&] { return view.PanY == double(step) && view.PanX == 0; }},
-            {"refresh", [&] { return window.surface().clearCount() == clears + 1 && view.ViewZoom == before.ViewZoom; }},
-            {"reset", [&] { return view.Tilt == 1 && view.ViewZoom == 0.3 && !window.animation().KeepRunning; }},
-            {"start", [&] { return runtime.passes == 2 && window.animation().KeepRunning; }},
-            {"stop", [&] { return !window.animation().KeepRunning && view.ViewZoom == 0.3 && runtime.passes == 0; }},
+            {"near", [&] { return view.zoom == 0.5; }},
+            {"all", [&] { return view.zoom == 0.04; }},
+            {"out", [&] { return view.zoom == 0.3 * 1.1; }},
+            {"in", [&] { return view.zoom == 0.3 / 1.1; }},
+            {"down", [&] { return view.tilt == 0.955 - 0.045; }},
+            {"up", [&] { return view.tilt == 0.955 + 0.045; }},
+            {"left", [&] { return view.panX == -step && view.panY == 0; }},
+            {"right", [&] { return view.panX == step && view.panY == 0; }},
+            {"ups", [&] { return view.panY == -double(step) && view.panX == 0; }},
+            {"downs", [&] { return view.panY == double(step) && view.panX == 0; }},
+            {"refresh", [&] { return window.orrery().surface().clearCount() == clears + 1 && view.zoom == before.zoom; }},
+            {"reset", [&] { return view.tilt == 1 && view.zoom == 0.3 && !window.orrery().motion().keepRunning; }},
+            {"start", [&] { return runtime.passes == 2 && window.orrery().motion().keepRunning; }},
+            {"stop", [&] { return !window.orrery().motion().keepRunning && view.zoom == 0.3 && runtime.passes == 0; }},
         };
         QVERIFY(effects.value(effect)());
     }
 
     void startAndStopButtonsSwitchEachOther()
     {
-        FakeRuntime runtime;
-        Main window(&runtime);
-        QPushButton *start = window.button(7);
-        QPushButton *stop = window.button(8);
+        FakeServices runtime;
+        MainWindow window(&runtime);
+        QPushButton *start = window.findChild<QPushButton *>(QStringLiteral("startButton"));
+        QPushButton *stop = window.findChild<QPushButton *>(QStringLiteral("stopButton"));
         bool duringRun = false;
         runtime.onEventPass = [&](int pass) {
             if (pass == 1)
                 duringRun = !start->isEnabled() && stop->isEnabled();
-            window.menuItem(QStringLiteral("Pau"))->trigger();
+            window.findChild<QAction *>(QStringLiteral("stopAction"))->trigger();
         };
         start->click();
         QVERIFY(duringRun);
@@ -190,7 +196,7 @@ private slots:
         QVERIFY(start->isEnabled());
         QVERIFY(!stop->isEnabled());
         // Started from the menu: the buttons stay as they are.
-        window.menuItem(QStringLiteral("Start"))->trigger();
+        window.findChild<QAction *>(QStringLiteral("startAction"))->trigger();
         QVERIFY(start->isEnabled());
         QVERIFY(!stop->isEnabled());
     }
@@ -219,54 +225,58 @@ private slots:
         QFETCH(int, modifiers);
         QFETCH(int, dx);
         QFETCH(int, dy);
-        FakeRuntime runtime;
-        Main window(&runtime);
+        FakeServices runtime;
+        MainWindow window(&runtime);
         window.show();
         QApplication::setActiveWindow(&window);
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        QPushButton *focused = window.button(12);
+        QPushButton *focused = window.findChild<QPushButton *>(QStringLiteral("rightButton"));
         focused->setFocus();
         QCOMPARE(QApplication::focusWidget(), focused);
 
-        const float step = window.view().UnitLen / 6.0f;
+        const float step = window.orrery().view().unitLength / 6.0f;
         QTest::keyClick(focused, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-        QCOMPARE(window.view().PanX, float(dx) * step);
-        QCOMPARE(window.view().PanY, double(dy) * double(step));
+        QCOMPARE(window.orrery().view().panX, float(dx) * step);
+        QCOMPARE(window.orrery().view().panY, double(dy) * double(step));
         QCOMPARE(QApplication::focusWidget(), focused);
     }
 
     void otherKeysDoNothing()
     {
-        FakeRuntime runtime;
-        Main window(&runtime);
-        const quint64 clears = window.surface().clearCount();
-        window.Form_KeyDown(36, 0);
-        window.Form_KeyDown(41, 0);
-        QCOMPARE(window.surface().clearCount(), clears);
+        FakeServices runtime;
+        MainWindow window(&runtime);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const quint64 clears = window.orrery().surface().clearCount();
+        // The keys beside the arrows, and the keypad's arrows without Num Lock.
+        for (Qt::Key key : {Qt::Key_Home, Qt::Key_Insert, Qt::Key_PageUp, Qt::Key_Space, Qt::Key_Return})
+            QTest::keyClick(&window, key);
+        QCOMPARE(window.orrery().surface().clearCount(), clears);
     }
 
     void twoClicksOnThePictureLeaveItAsItWas()
     {
-        FakeRuntime runtime;
-        Main window(&runtime);
+        FakeServices runtime;
+        MainWindow window(&runtime);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QPoint free(window.drawingArea()->width() / 3, window.drawingArea()->height() - 20);
-        const QImage before = window.surface().image().copy();
+        const QImage before = window.orrery().surface().image().copy();
         QTest::mouseClick(window.drawingArea(), Qt::LeftButton, {}, free);
-        const QImage hidden = window.surface().image().copy();
+        const QImage hidden = window.orrery().surface().image().copy();
         QVERIFY(hidden != before);
         // The window shows what the surface holds.
         QCoreApplication::processEvents();
         QCOMPARE(window.drawingArea()->grab().toImage().convertToFormat(QImage::Format_RGB32).pixel(free),
                  hidden.pixel(free));
         QTest::mouseClick(window.drawingArea(), Qt::LeftButton, {}, free);
-        QCOMPARE(window.surface().image(), before);
+        QCOMPARE(window.orrery().surface().image(), before);
         // A click on a button is not a click on the picture.
-        window.button(13)->click();
-        const QImage redrawn = window.surface().image().copy();
-        QTest::mouseClick(window.button(1), Qt::RightButton);
-        QCOMPARE(window.surface().image(), redrawn);
+        window.findChild<QPushButton *>(QStringLiteral("refreshButton"))->click();
+        const QImage redrawn = window.orrery().surface().image().copy();
+        QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("nearViewButton")), Qt::RightButton);
+        QCOMPARE(window.orrery().surface().image(), redrawn);
     }
 
     void questionBoxSpeaksChinese_data()
@@ -279,7 +289,7 @@ private slots:
     void questionBoxSpeaksChinese()
     {
         QFETCH(bool, pressOk);
-        QtRuntime runtime;
+        QtWindowServices runtime;
         QString title, okText, cancelText;
         bool questionIcon = false, cancelIsDefault = false, cancelIsEscape = false;
         QTimer::singleShot(0, [&] {
@@ -296,8 +306,8 @@ private slots:
             else
                 QTest::keyClick(box, Qt::Key_Escape);
         });
-        const int answer = runtime.MsgBox(QString::fromUtf8(Main::kCloseQuestion), 0x121);
-        QCOMPARE(answer, pressOk ? 1 : 2);
+        const WindowServices::Answer answer = runtime.ask(QString::fromUtf8(Orrery::kCloseQuestion));
+        QVERIFY(answer == (pressOk ? WindowServices::Answer::Ok : WindowServices::Answer::Cancel));
         QCOMPARE(title, QStringLiteral("Kestravo"));
         QVERIFY(questionIcon);
         QVERIFY(cancelIsDefault);
@@ -308,8 +318,8 @@ private slots:
 
     void windowTitleAndIcon()
     {
-        FakeRuntime runtime;
-        Main window(&runtime);
+        FakeServices runtime;
+        MainWindow window(&runtime);
         QCOMPARE(window.windowTitle(), QStringLiteral("Kestravo"));
         QVERIFY(!window.windowIcon().pixmap(16, 16).isNull());
         QVERIFY(!window.windowIcon().pixmap(32, 32).isNull());

@@ -2,9 +2,9 @@
 // is held and shown in device pixels, so it is as sharp as on a normal screen,
 // while figures, pens and buttons keep their sizes in window units.
 
-#include "FakeRuntime.h"
+#include "FakeServices.h"
 
-#include "app/Main.h"
+#include "app/MainWindow.h"
 #include "scene/Bodies.h"
 #include "surface/SurfaceView.h"
 
@@ -58,10 +58,10 @@ class TestHiDpi : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<FakeRuntime> m_runtime;
-    std::unique_ptr<Main> m_window;
+    std::unique_ptr<FakeServices> m_runtime;
+    std::unique_ptr<MainWindow> m_window;
 
-    XorSurface &surface() { return m_window->surface(); }
+    DrawingSurface &surface() { return m_window->orrery().surface(); }
     SurfaceView *area() { return m_window->drawingArea(); }
 
     // Handles what is posted, above all the repaint of the changed areas.
@@ -84,7 +84,7 @@ private:
     }
 
     // The first device row below the buttons, which cover the picture's top.
-    int firstRowBelowButtons() { return qCeil((m_window->button(1)->geometry().bottom() + 1) * kScale); }
+    int firstRowBelowButtons() { return qCeil((m_window->findChild<QPushButton *>(QStringLiteral("nearViewButton"))->geometry().bottom() + 1) * kScale); }
 
     // The screen shows exactly what the surface holds, below the buttons.
     void verifyScreenShowsSurface()
@@ -96,12 +96,12 @@ private:
     // The Sun's bounding box, in device pixels, with a margin around it.
     QRect sunNeighbourhood(int margin)
     {
-        const ViewState &v = m_window->view();
+        const ViewState &v = m_window->orrery().view();
         const double perPixel = surface().twipsPerDevicePixel();
-        const double cx = (double(v.CenterX) + double(v.PanX)) / perPixel;
-        const double cy = (double(v.CenterY) + v.PanY) / perPixel;
-        const double rx = kSunFactor * v.ViewZoom * double(v.UnitLen) / perPixel;
-        const double ry = rx * v.Tilt;
+        const double cx = (double(v.centerX) + double(v.panX)) / perPixel;
+        const double cy = (double(v.centerY) + v.panY) / perPixel;
+        const double rx = kSunFactor * v.zoom * double(v.unitLength) / perPixel;
+        const double ry = rx * v.tilt;
         return QRect(QPoint(qFloor(cx - rx) - margin, qFloor(cy - ry) - margin),
                      QPoint(qCeil(cx + rx) + margin, qCeil(cy + ry) + margin));
     }
@@ -109,8 +109,8 @@ private:
 private slots:
     void init()
     {
-        m_runtime = std::make_unique<FakeRuntime>();
-        m_window = std::make_unique<Main>(m_runtime.get());
+        m_runtime = std::make_unique<FakeServices>();
+        m_window = std::make_unique<MainWindow>(m_runtime.get());
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
         settle();
@@ -132,13 +132,13 @@ private slots:
         // Window units stay twips of the logical inch: the drawing area is as
         // many twips wide as on a normal screen of the same logical size.
         const float twipsPerLogicalPixel = float(1440.0 / area()->logicalDpiX());
-        QCOMPARE(surface().ScaleWidth(), float(area()->width()) * twipsPerLogicalPixel);
-        QCOMPARE(surface().ScaleHeight(), float(area()->height()) * twipsPerLogicalPixel);
+        QCOMPARE(surface().widthTwips(), float(area()->width()) * twipsPerLogicalPixel);
+        QCOMPARE(surface().heightTwips(), float(area()->height()) * twipsPerLogicalPixel);
 
         // The buttons stand where they stand on a normal screen, in window units.
         auto logical = [&](double twips) { return qRound(twips / twipsPerLogicalPixel); };
-        QCOMPARE(m_window->button(1)->geometry(), QRect(0, 0, logical(645), logical(400)));
-        QCOMPARE(m_window->button(14)->geometry().topLeft(), QPoint(logical(8760), 0));
+        QCOMPARE(m_window->findChild<QPushButton *>(QStringLiteral("nearViewButton"))->geometry(), QRect(0, 0, logical(645), logical(400)));
+        QCOMPARE(m_window->findChild<QPushButton *>(QStringLiteral("resetButton"))->geometry().topLeft(), QPoint(logical(8760), 0));
     }
 
     void figuresKeepTheirSizeInWindowUnits_data()
@@ -153,10 +153,10 @@ private slots:
         // A circle of radius 1200 twips is 80 logical pixels across the
         // radius, 160 device pixels; its pen is twice as wide in device pixels.
         QFETCH(int, width);
-        surface().Cls();
-        surface().DrawWidth(width);
-        const QPointF centre(surface().ScaleWidth() / 2, surface().ScaleHeight() / 2);
-        surface().Circle(float(centre.x()), float(centre.y()), 1200, RGB(0, 255, 0));
+        surface().clear();
+        surface().setPenWidth(width);
+        const QPointF centre(surface().widthTwips() / 2, surface().heightTwips() / 2);
+        surface().drawCircle(float(centre.x()), float(centre.y()), 1200, rgb(0, 255, 0));
         const QImage &image = surface().image();
         const QPoint middle = (centre / surface().twipsPerDevicePixel()).toPoint();
         int first = -1, last = -1;
@@ -176,17 +176,17 @@ private slots:
     {
         QTest::addColumn<QStringList>("commands");
         QTest::addRow("top view") << QStringList();
-        QTest::addRow("enlarged") << QStringList{"Out", "Out", "Out", "Out", "Out"};
-        QTest::addRow("half tilted") << QStringList(10, "Down");
-        QTest::addRow("side view") << QStringList(20, "Down");
-        QTest::addRow("panned") << QStringList{"Left", "UpS", "Out"};
+        QTest::addRow("enlarged") << QStringList{"zoomInAction", "zoomInAction", "zoomInAction", "zoomInAction", "zoomInAction"};
+        QTest::addRow("half tilted") << QStringList(10, "sideViewAction");
+        QTest::addRow("side view") << QStringList(20, "sideViewAction");
+        QTest::addRow("panned") << QStringList{"panLeftAction", "panUpAction", "zoomInAction"};
     }
 
     void sunEdgeIsSharp()
     {
         QFETCH(QStringList, commands);
         for (const QString &command : commands)
-            m_window->menuItem(command)->trigger();
+            m_window->findChild<QAction *>(command)->trigger();
         settle();
 
         const QPixmap grabbed = area()->grab();
@@ -197,9 +197,9 @@ private slots:
 
         // Near the Sun lie only the Sun, orbits and belt points; where they
         // overlap, the XOR pen mixes their colours exactly.
-        const std::set<QRgb> allowed = xorMixes(surface().BackColor(), {kSunColour, kOrbitColour, kBeltColour});
+        const std::set<QRgb> allowed = xorMixes(surface().backgroundColour(), {kSunColour, kOrbitColour, kBeltColour});
         // The Sun's red channel, alone or mixed with a belt point's.
-        const QRgb background = 0xff000000u | toPixel(surface().BackColor());
+        const QRgb background = 0xff000000u | toPixel(surface().backgroundColour());
         auto hasSun = [&](QRgb pixel) {
             const int red = qRed(pixel ^ background);
             return red == qRed(toPixel(kSunColour)) || red == (qRed(toPixel(kSunColour)) ^ qRed(toPixel(kBeltColour)));
@@ -258,19 +258,19 @@ private slots:
         verifyScreenShowsSurface();
 
         // Off the pixel grid on purpose: a third of a device pixel off.
-        const float x = surface().ScaleWidth() * 0.37f + 2.5f;
-        const float y = surface().ScaleHeight() * 0.61f + 2.5f;
+        const float x = surface().widthTwips() * 0.37f + 2.5f;
+        const float y = surface().heightTwips() * 0.61f + 2.5f;
         auto draw = [&] {
-            surface().DrawWidth(width);
+            surface().setPenWidth(width);
             if (figure == QLatin1String("orbit")) {
-                surface().Circle(x, y, 1733.3f, kOrbitColour, 0.37f);
+                surface().drawEllipse(x, y, 1733.3f, kOrbitColour, 0.37f);
             } else if (figure == QLatin1String("sun")) {
-                surface().FillColor(kSunColour);
-                surface().FillStyle(XorSurface::Solid);
-                surface().Circle(x, y, 377.7f, kSunColour);
-                surface().FillStyle(XorSurface::Transparent);
+                surface().setFillColour(kSunColour);
+                surface().setFillStyle(DrawingSurface::FillStyle::Solid);
+                surface().drawCircle(x, y, 377.7f, kSunColour);
+                surface().setFillStyle(DrawingSurface::FillStyle::Transparent);
             } else {
-                surface().PSet(x, y, kBeltColour);
+                surface().drawDot(x, y, kBeltColour);
             }
         };
 
@@ -289,12 +289,12 @@ private slots:
     {
         const QImage withPlanets = surface().image().copy();
 
-        m_window->Form_Click();
+        m_window->orrery().togglePlanets();
         settle();
         QVERIFY(surface().image() != withPlanets);
         verifyScreenShowsSurface();
 
-        m_window->Form_Click();
+        m_window->orrery().togglePlanets();
         settle();
         QCOMPARE(firstDifference(surface().image(), withPlanets), QString());
         verifyScreenShowsSurface();
@@ -314,11 +314,11 @@ private slots:
                 stepShown = surface().image().copy();
             } else if (pass == 3) {
                 QCOMPARE(firstDifference(surface().image(), withoutPlanets), QString());
-                m_window->Command8_Click();
+                m_window->orrery().stopFromButton();
             }
             verifyScreenShowsSurface();
         };
-        m_window->Command7_Click();
+        m_window->orrery().startFromButton();
         QCOMPARE(m_runtime->passes, 4);
         QVERIFY(!withoutPlanets.isNull());
         QVERIFY(stepShown != withoutPlanets);

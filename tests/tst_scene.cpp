@@ -1,12 +1,12 @@
 // Where the bodies stand, and what the static scene and the snapshot draw.
 
-#include "animation/AnimationState.h"
-#include "app/ViewState.h"
+#include "scene/MotionState.h"
+#include "scene/ViewState.h"
 #include "scene/Bodies.h"
 #include "scene/Placement.h"
 #include "scene/Scene.h"
-#include "surface/RandomSource.h"
-#include "surface/XorSurface.h"
+#include "scene/RandomSource.h"
+#include "surface/DrawingSurface.h"
 
 #include <QTest>
 
@@ -17,25 +17,25 @@ namespace {
 // A drawing area of 800 x 600 pixels with the view as the window sets it up at load.
 struct SceneFixture
 {
-    XorSurface surface;
-    RandomSource random;
-    ViewState view;
-    AnimationState animation;
-    Scene scene{surface, view, animation, random};
+    DrawingSurface surface;
+    Scene scene{surface};
+    ViewState &view = scene.view();
+    MotionState &motion = scene.motion();
+    RandomSource &random = scene.randomSource();
 
     SceneFixture()
     {
         surface.resize(QSize(800, 600));
-        surface.DrawMode(XorSurface::XorPen);
-        surface.DrawWidth(3);
-        view = ViewState::atLoad(surface.ScaleWidth(), surface.ScaleHeight());
-        view.PlutoPhase = view.Tilt * view.Pi / 2;
+        surface.setPenMode(DrawingSurface::PenMode::Xor);
+        surface.setPenWidth(3);
+        scene.setLoadView();
+        view.plutoPhase = view.tilt * view.pi / 2;
     }
 
     QImage redraw()
     {
-        surface.Cls();
-        scene.DrawScene();
+        surface.clear();
+        scene.drawScene();
         return surface.image().copy();
     }
 };
@@ -65,26 +65,26 @@ private slots:
     void piIsTheTenDecimalValue()
     {
         SceneFixture f;
-        QCOMPARE(f.view.Pi, 3.1415926536);
-        QVERIFY(f.view.Pi != M_PI);
-        // Pluto at t = 0 feels the difference: cos(Pi * 2 + PlutoPhase) is
+        QCOMPARE(f.view.pi, 3.1415926536);
+        QVERIFY(f.view.pi != M_PI);
+        // Pluto at t = 0 feels the difference: cos(Pi * 2 + plutoPhase) is
         // within 3e-11 of 0 with this Pi.
-        QVERIFY(std::fabs(std::cos(f.view.Pi * 2 + f.view.PlutoPhase)) < 3e-11);
+        QVERIFY(std::fabs(std::cos(f.view.pi * 2 + f.view.plutoPhase)) < 3e-11);
     }
 
     void planetsStandInARowAtTimeZero()
     {
         SceneFixture f;
         const auto &planets = planetTable();
-        const double scale = f.view.ViewZoom * double(f.view.UnitLen);
+        const double scale = f.view.zoom * double(f.view.unitLength);
         for (int i = Mercury; i <= Neptune; ++i) {
-            const FigurePoint p = planetPosition(planets[i].R, planets[i].angle(0, f.view.Pi), f.view);
-            QCOMPARE(p.x, float(planets[i].R * scale + double(f.view.CenterX)));
-            QCOMPARE(p.y, f.view.CenterY);
+            const FigurePoint p = planetPosition(planets[i].R, planets[i].angle(0, f.view.pi), f.view);
+            QCOMPARE(p.x, float(planets[i].R * scale + double(f.view.centerX)));
+            QCOMPARE(p.y, f.view.centerY);
         }
-        const FigurePoint pluto = plutoPosition(planets[Pluto].angle(0, f.view.Pi), f.view);
-        QCOMPARE(pluto.x, float(33 * scale + 1.05 * double(f.view.CenterX)));
-        QVERIFY(std::fabs(pluto.y - f.view.CenterY) < 1e-3f);
+        const FigurePoint pluto = plutoPosition(planets[Pluto].angle(0, f.view.pi), f.view);
+        QCOMPARE(pluto.x, float(33 * scale + 1.05 * double(f.view.centerX)));
+        QVERIFY(std::fabs(pluto.y - f.view.centerY) < 1e-3f);
     }
 
     void planetsLieOnTheirOrbits_data()
@@ -103,14 +103,14 @@ private slots:
         QFETCH(float, panX);
         QFETCH(double, panY);
         SceneFixture f;
-        f.view.Tilt = tilt;
-        f.view.PanX = panX;
-        f.view.PanY = panY;
+        f.view.tilt = tilt;
+        f.view.panX = panX;
+        f.view.panY = panY;
         const auto &planets = planetTable();
         for (double t = 0; t < 200; t += 0.37) {
             for (int i = Mercury; i <= Neptune; ++i) {
                 const OrbitEllipse orbit = orbitEllipse(planets[i].R, f.view);
-                const FigurePoint p = planetPosition(planets[i].R, planets[i].angle(t, f.view.Pi), f.view);
+                const FigurePoint p = planetPosition(planets[i].R, planets[i].angle(t, f.view.pi), f.view);
                 const double u = (double(p.x) - orbit.x) / orbit.radius;
                 const double v = (double(p.y) - orbit.y) / (double(orbit.radius) * orbit.aspect);
                 // Single precision positions: a twip or so off on a far pan.
@@ -120,8 +120,10 @@ private slots:
 
                 // The animation's own evaluation lands on the same place.
                 const FigurePoint step = planetPositionInStep(
-                    planets[i].R, planets[i].angle(t, f.view.Pi), f.view.ViewZoom * double(f.view.UnitLen),
-                    f.view.CenterX + f.view.PanX, double(f.view.CenterY) + f.view.PanY, f.view.Tilt);
+                    planets[i].R, planets[i].angle(t, f.view.pi),
+                    StepFrame{f.view.zoom * double(f.view.unitLength), f.view.centerX + f.view.panX,
+                              double(f.view.centerY) + f.view.panY},
+                    f.view.tilt);
                 QVERIFY(std::fabs(step.x - p.x) <= 1.0f && std::fabs(step.y - p.y) <= 1.0f);
             }
         }
@@ -130,9 +132,9 @@ private slots:
     void plutoOrbitIsInclinedAndOffCentre()
     {
         SceneFixture f;
-        f.view.PanX = -300;
-        const double scale = f.view.ViewZoom * double(f.view.UnitLen);
-        const double sunX = double(f.view.CenterX) + double(f.view.PanX);
+        f.view.panX = -300;
+        const double scale = f.view.zoom * double(f.view.unitLength);
+        const double sunX = double(f.view.centerX) + double(f.view.panX);
         // Top view: an upright ellipse with half-axes 33 and 30, centred 5 % of
         // the Sun's x to its right.
         double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
@@ -148,12 +150,12 @@ private slots:
         QVERIFY(std::fabs((maxX + minX) / 2 - 1.05 * sunX) < 1);
 
         // Seen nearly edge on, the right-hand end lies lower on the screen.
-        f.view.Tilt = 0.00999999999999969;
-        f.view.PlutoPhase = f.view.Tilt * f.view.Pi / 2;
+        f.view.tilt = 0.00999999999999969;
+        f.view.plutoPhase = f.view.tilt * f.view.pi / 2;
         const FigurePoint right = plutoPosition(0, f.view);
-        const FigurePoint left = plutoPosition(f.view.Pi, f.view);
-        QVERIFY(right.y > f.view.CenterY && left.y < f.view.CenterY);
-        QVERIFY(std::fabs((double(right.y) - f.view.CenterY) / scale - 6.24) < 0.05);
+        const FigurePoint left = plutoPosition(f.view.pi, f.view);
+        QVERIFY(right.y > f.view.centerY && left.y < f.view.centerY);
+        QVERIFY(std::fabs((double(right.y) - f.view.centerY) / scale - 6.24) < 0.05);
     }
 
     void plutoTraceHas3142Points()
@@ -193,48 +195,48 @@ private slots:
         f.redraw();
         RandomSource reference;
         for (int i = 0; i < 606; ++i)
-            reference.Rnd();
-        QCOMPARE(f.random.Rnd(), reference.Rnd());
+            reference.next();
+        QCOMPARE(f.random.next(), reference.next());
     }
 
     void sceneLeavesThePenAsTheSnapshotExpects_data()
     {
-        QTest::addColumn<int>("animating");
-        QTest::addRow("idle") << kFalse;
-        QTest::addRow("animating") << kTrue;
+        QTest::addColumn<bool>("animating");
+        QTest::addRow("idle") << false;
+        QTest::addRow("animating") << true;
     }
 
     void sceneLeavesThePenAsTheSnapshotExpects()
     {
-        QFETCH(int, animating);
+        QFETCH(bool, animating);
         SceneFixture f;
-        f.animation.Animating = animating;
-        f.surface.DrawWidth(7);
+        f.motion.animating = animating;
+        f.surface.setPenWidth(7);
         f.redraw();
-        QCOMPARE(f.surface.DrawWidth(), 3);
-        QCOMPARE(f.surface.FillStyle(), int(XorSurface::Transparent));
-        QCOMPARE(f.surface.FillColor(), kSunColour);
-        QCOMPARE(f.view.PlutoPhase, f.view.Tilt * f.view.Pi / 2);
+        QCOMPARE(f.surface.penWidth(), 3);
+        QVERIFY(f.surface.fillStyle() == DrawingSurface::FillStyle::Transparent);
+        QCOMPARE(f.surface.fillColour(), kSunColour);
+        QCOMPARE(f.view.plutoPhase, f.view.tilt * f.view.pi / 2);
     }
 
     void snapshotShowsOnlyWhenIdle()
     {
         SceneFixture f;
         // Earth at t = 0: a hollow ring of radius 50 twips around its place.
-        const double earthX = (1.02 * f.view.ViewZoom * double(f.view.UnitLen) + double(f.view.CenterX)) / 15;
-        const QPoint ringPixel(int(earthX + 50.0 / 15), int(double(f.view.CenterY) / 15));
+        const double earthX = (1.02 * f.view.zoom * double(f.view.unitLength) + double(f.view.centerX)) / 15;
+        const QPoint ringPixel(int(earthX + 50.0 / 15), int(double(f.view.centerY) / 15));
         const QRgb earth = qRgb(40, 100, 160);
 
-        f.animation.Animating = kTrue;
+        f.motion.animating = true;
         QImage image = f.redraw();
         QVERIFY(image.pixel(ringPixel) != earth);
 
-        f.animation.Animating = kFalse;
-        f.animation.SavedTime = 0;
-        f.animation.SimTime = 12.5;
+        f.motion.animating = false;
+        f.motion.savedTime = 0;
+        f.motion.simTime = 12.5;
         image = f.redraw();
         QCOMPARE(image.pixel(ringPixel), earth);
-        QCOMPARE(f.animation.SimTime, 0.0);
+        QCOMPARE(f.motion.simTime, 0.0);
     }
 
     void snapshotTwiceLeavesTheSurfaceAsItWas_data()
@@ -251,15 +253,15 @@ private slots:
         QFETCH(double, savedTime);
         QFETCH(double, zoom);
         SceneFixture f;
-        f.view.ViewZoom = zoom;
-        f.animation.SavedTime = savedTime;
+        f.view.zoom = zoom;
+        f.motion.savedTime = savedTime;
         const QImage withSnapshot = f.redraw();
-        f.scene.DrawPlanets();
+        f.scene.drawSnapshot();
         QVERIFY(f.surface.image() != withSnapshot);
-        QCOMPARE(f.surface.DrawWidth(), 3);
-        f.scene.DrawPlanets();
+        QCOMPARE(f.surface.penWidth(), 3);
+        f.scene.drawSnapshot();
         QCOMPARE(f.surface.image(), withSnapshot);
-        QCOMPARE(f.animation.SimTime, savedTime);
+        QCOMPARE(f.motion.simTime, savedTime);
     }
 };
 

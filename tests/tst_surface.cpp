@@ -1,8 +1,8 @@
 // The retained XOR surface: exact XOR for every figure, twips, colours and
 // the random source.
 
-#include "surface/RandomSource.h"
-#include "surface/XorSurface.h"
+#include "scene/RandomSource.h"
+#include "surface/DrawingSurface.h"
 
 #include <QTest>
 
@@ -14,7 +14,7 @@ class TestSurface : public QObject
 
 private:
     // A surface full of varied pixels, so that a wrong XOR cannot hide behind black.
-    static void fillWithNoise(XorSurface &surface)
+    static void fillWithNoise(DrawingSurface &surface)
     {
         QImage &image = const_cast<QImage &>(surface.image());
         std::mt19937 noise(7);
@@ -69,20 +69,20 @@ private slots:
         QFETCH(float, radius);
         QFETCH(float, aspect);
 
-        XorSurface surface;
+        DrawingSurface surface;
         surface.resize(QSize(200, 150));
-        surface.DrawMode(XorSurface::XorPen);
-        surface.DrawWidth(width);
-        surface.FillColor(RGB(255, 0, 0));
-        surface.FillStyle(figure == QLatin1String("filled") ? XorSurface::Solid : XorSurface::Transparent);
+        surface.setPenMode(DrawingSurface::PenMode::Xor);
+        surface.setPenWidth(width);
+        surface.setFillColour(rgb(255, 0, 0));
+        surface.setFillStyle(figure == QLatin1String("filled") ? DrawingSurface::FillStyle::Solid : DrawingSurface::FillStyle::Transparent);
         fillWithNoise(surface);
         const QImage before = surface.image().copy();
 
         auto draw = [&] {
             if (figure == QLatin1String("dot"))
-                surface.PSet(x, y, RGB(100, 100, 100));
+                surface.drawDot(x, y, rgb(100, 100, 100));
             else
-                surface.Circle(x, y, radius, RGB(0, 255, 0), aspect);
+                surface.drawEllipse(x, y, radius, rgb(0, 255, 0), aspect);
         };
         draw();
         const bool changedSomething = surface.image() != before;
@@ -97,15 +97,15 @@ private slots:
     {
         // Outline and fill of the same colour XORed separately would cancel
         // where they overlap and leave a black ring inside the Sun.
-        XorSurface surface;
+        DrawingSurface surface;
         surface.resize(QSize(100, 100));
-        surface.DrawMode(XorSurface::XorPen);
-        surface.FillColor(RGB(255, 0, 0));
-        surface.FillStyle(XorSurface::Solid);
+        surface.setPenMode(DrawingSurface::PenMode::Xor);
+        surface.setFillColour(rgb(255, 0, 0));
+        surface.setFillStyle(DrawingSurface::FillStyle::Solid);
         for (int width : {3, 5, 10}) {
-            surface.Cls();
-            surface.DrawWidth(width);
-            surface.Circle(750, 750, 450, RGB(255, 0, 0), 0.7f);
+            surface.clear();
+            surface.setPenWidth(width);
+            surface.drawEllipse(750, 750, 450, rgb(255, 0, 0), 0.7f);
             const QImage &image = surface.image();
             const QRgb red = qRgb(255, 0, 0);
             QCOMPARE(image.pixel(50, 50), red);
@@ -130,11 +130,11 @@ private slots:
     void outlineHasThePenWidth()
     {
         QFETCH(int, width);
-        XorSurface surface;
+        DrawingSurface surface;
         surface.resize(QSize(200, 200));
-        surface.DrawMode(XorSurface::XorPen);
-        surface.DrawWidth(width);
-        surface.Circle(1500, 1500, 1200, RGB(0, 255, 0)); // radius 80 px
+        surface.setPenMode(DrawingSurface::PenMode::Xor);
+        surface.setPenWidth(width);
+        surface.drawCircle(1500, 1500, 1200, rgb(0, 255, 0)); // radius 80 px
         // Count the green pixels on the rows and columns through the centre.
         const QImage &image = surface.image();
         auto run = [&](QPoint from, QPoint step) {
@@ -153,11 +153,11 @@ private slots:
     {
         // The flattest tilt squeezes an orbit to almost a line; it must still
         // be drawn from end to end without holes.
-        XorSurface surface;
+        DrawingSurface surface;
         surface.resize(QSize(400, 100));
-        surface.DrawMode(XorSurface::XorPen);
-        surface.DrawWidth(3);
-        surface.Circle(3000, 750, 2700, RGB(0, 255, 0), 0.0099f); // 180 px across each way
+        surface.setPenMode(DrawingSurface::PenMode::Xor);
+        surface.setPenWidth(3);
+        surface.drawEllipse(3000, 750, 2700, rgb(0, 255, 0), 0.0099f); // 180 px across each way
         const QImage &image = surface.image();
         for (int x = 200 - 180 + 1; x <= 200 + 180 - 1; ++x) {
             bool green = false;
@@ -169,11 +169,11 @@ private slots:
 
     void dotIsCentredAndPenSized()
     {
-        XorSurface surface;
+        DrawingSurface surface;
         surface.resize(QSize(20, 20));
-        surface.DrawMode(XorSurface::XorPen);
-        surface.DrawWidth(3);
-        surface.PSet(10 * 15 + 7.5f, 10 * 15 + 7.5f, RGB(100, 100, 100)); // centre of pixel (10, 10)
+        surface.setPenMode(DrawingSurface::PenMode::Xor);
+        surface.setPenWidth(3);
+        surface.drawDot(10 * 15 + 7.5f, 10 * 15 + 7.5f, rgb(100, 100, 100)); // centre of pixel (10, 10)
         const QImage &image = surface.image();
         for (int y = 0; y < 20; ++y) {
             for (int x = 0; x < 20; ++x) {
@@ -185,64 +185,64 @@ private slots:
 
     void colourHasRedInTheLowestByte()
     {
-        QCOMPARE(RGB(1, 2, 3), Colour(0x030201));
-        XorSurface surface;
+        QCOMPARE(rgb(1, 2, 3), Colour(0x030201));
+        DrawingSurface surface;
         surface.resize(QSize(10, 10));
-        surface.DrawMode(XorSurface::XorPen);
-        surface.PSet(75, 75, RGB(240, 170, 100));
+        surface.setPenMode(DrawingSurface::PenMode::Xor);
+        surface.drawDot(75, 75, rgb(240, 170, 100));
         QCOMPARE(surface.image().pixel(5, 5), qRgb(240, 170, 100));
     }
 
     void scaleIsInTwips()
     {
-        XorSurface surface;
+        DrawingSurface surface;
         surface.resize(QSize(750, 539));
-        QCOMPARE(surface.ScaleWidth(), 11250.0f);
-        QCOMPARE(surface.ScaleHeight(), 8085.0f);
+        QCOMPARE(surface.widthTwips(), 11250.0f);
+        QCOMPARE(surface.heightTwips(), 8085.0f);
         surface.resize(QSize(100, 50), 1.0, 120.0);
-        QCOMPARE(surface.ScaleWidth(), 1200.0f);
+        QCOMPARE(surface.widthTwips(), 1200.0f);
         surface.resize(QSize(100, 50), 2.0, 96.0);
         QCOMPARE(surface.image().size(), QSize(200, 100));
-        QCOMPARE(surface.ScaleWidth(), 1500.0f);
+        QCOMPARE(surface.widthTwips(), 1500.0f);
     }
 
     void clearTakesTheBackgroundColour()
     {
-        XorSurface surface;
+        DrawingSurface surface;
         surface.resize(QSize(8, 8));
-        surface.BackColor(RGB(10, 20, 30));
-        surface.DrawMode(XorSurface::XorPen);
-        surface.PSet(60, 60, RGB(255, 255, 255));
-        surface.Cls();
+        surface.setBackgroundColour(rgb(10, 20, 30));
+        surface.setPenMode(DrawingSurface::PenMode::Xor);
+        surface.drawDot(60, 60, rgb(255, 255, 255));
+        surface.clear();
         QCOMPARE(surface.image().pixel(4, 4), qRgb(10, 20, 30));
         QCOMPARE(surface.image().pixel(0, 7), qRgb(10, 20, 30));
     }
 
     void emptySurfaceDrawsNothing()
     {
-        XorSurface surface;
+        DrawingSurface surface;
         surface.resize(QSize(300, 0));
-        surface.DrawMode(XorSurface::XorPen);
-        surface.DrawWidth(10);
-        surface.Circle(100, 0, 1e6f, RGB(0, 255, 0));
-        surface.PSet(0, 0, RGB(0, 255, 0));
-        surface.Cls();
+        surface.setPenMode(DrawingSurface::PenMode::Xor);
+        surface.setPenWidth(10);
+        surface.drawCircle(100, 0, 1e6f, rgb(0, 255, 0));
+        surface.drawDot(0, 0, rgb(0, 255, 0));
+        surface.clear();
         QVERIFY(surface.image().isNull());
-        QCOMPARE(surface.ScaleHeight(), 0.0f);
+        QCOMPARE(surface.heightTwips(), 0.0f);
     }
 
     void reportsOnlyWhatChanged()
     {
-        XorSurface surface;
+        DrawingSurface surface;
         surface.resize(QSize(400, 300));
-        surface.DrawMode(XorSurface::XorPen);
+        surface.setPenMode(DrawingSurface::PenMode::Xor);
         int notices = 0;
         surface.setChangeListener([&] { ++notices; });
         QCOMPARE(surface.takeChangedRegion(), QRegion(0, 0, 400, 300)); // the resize cleared it
 
-        surface.DrawWidth(10);
-        surface.Circle(3000, 2250, 60, RGB(0, 118, 250)); // a planet at (200, 150)
-        surface.Circle(600, 600, 60, RGB(0, 118, 250));
+        surface.setPenWidth(10);
+        surface.drawCircle(3000, 2250, 60, rgb(0, 118, 250)); // a planet at (200, 150)
+        surface.drawCircle(600, 600, 60, rgb(0, 118, 250));
         QCOMPARE(notices, 1);
         const QRegion changed = surface.takeChangedRegion();
         QVERIFY(changed.contains(QPoint(200, 150 - 8)));
@@ -258,8 +258,8 @@ private slots:
         bool varies = false;
         float previous = -1;
         for (int i = 0; i < 10000; ++i) {
-            const float r = first.Rnd();
-            QCOMPARE(second.Rnd(), r);
+            const float r = first.next();
+            QCOMPARE(second.next(), r);
             QVERIFY(r >= 0.0f && r < 1.0f);
             varies = varies || (previous >= 0 && r != previous);
             previous = r;

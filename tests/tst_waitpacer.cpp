@@ -1,6 +1,6 @@
 // The pacing of the real runtime's waits, on a clock the test moves by hand.
 
-#include "surface/WaitPacer.h"
+#include "app/WaitPacer.h"
 
 #include <QTest>
 

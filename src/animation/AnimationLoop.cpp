@@ -1,12 +1,7 @@
 #include "AnimationLoop.h"
 
-#include "AnimationState.h"
-#include "app/ViewState.h"
-#include "scene/Bodies.h"
-#include "scene/Placement.h"
+#include "WindowServices.h"
 #include "scene/Scene.h"
-#include "surface/WindowRuntime.h"
-#include "surface/XorSurface.h"
 
 namespace {
 struct LoopCounter
@@ -17,89 +12,79 @@ struct LoopCounter
 };
 } // namespace
 
-AnimationLoop::AnimationLoop(XorSurface &surface, ViewState &view, AnimationState &animation, Scene &scene,
-                             WindowRuntime &runtime)
-    : m_surface(surface)
-    , m_view(view)
-    , m_animation(animation)
-    , m_scene(scene)
-    , m_runtime(runtime)
+AnimationLoop::AnimationLoop(Scene &scene, WindowServices &services)
+    : m_scene(scene)
+    , m_services(services)
 {
 }
 
-void AnimationLoop::Pau_Click()
+void AnimationLoop::requestStop()
 {
-    m_animation.KeepRunning = false;
+    m_scene.motion().keepRunning = false;
 }
 
-void AnimationLoop::Start_Click()
+void AnimationLoop::run()
 {
     if (m_windowClosed || m_runningLoops >= kMaxNestedLoops)
         return;
     LoopCounter counter(m_runningLoops);
+    DrawingSurface &surface = m_scene.surface();
+    MotionState &motion = m_scene.motion();
 
     // Run-up: the scene ends with the snapshot when idle; drawing the snapshot
     // once more removes it, so the loop starts on a picture without planets.
-    m_surface.Cls();
-    m_scene.DrawScene();
-    m_scene.DrawPlanets();
-    m_animation.Animating = kTrue;
-    m_animation.KeepRunning = true;
+    surface.clear();
+    m_scene.drawScene();
+    m_scene.drawSnapshot();
+    motion.animating = true;
+    motion.keepRunning = true;
 
     bool stopRequested = false;
-    for (m_animation.SimTime = m_animation.SavedTime + 0.1; m_animation.SimTime <= kEndBound;) {
-        m_runtime.DoEvents();
+    for (motion.simTime = motion.savedTime + 0.1; motion.simTime <= kEndBound;) {
+        m_services.processEvents();
         if (m_windowClosed)
             return;
 
-        m_animation.StepRadius = m_view.ViewZoom * double(m_view.UnitLen);
-        m_animation.StepCenterX = m_view.CenterX + m_view.PanX;
-        m_animation.StepCenterY = double(m_view.CenterY) + m_view.PanY;
+        m_step = StepFrame::of(m_scene.view());
         drawStepFigures();
 
-        const quint64 clearsBefore = m_surface.clearCount();
-        m_runtime.DoEvents();
+        const quint64 clearsBefore = surface.clearCount();
+        m_services.processEvents();
         if (m_windowClosed)
             return;
 
-        if (!m_animation.KeepRunning) {
-            // This step's figures stay until the final clear; SavedTime keeps
+        if (!motion.keepRunning) {
+            // This step's figures stay until the final clear; savedTime keeps
             // the step before.
             stopRequested = true;
             break;
         }
-        m_runtime.Sleep(kStepWaitMs);
+        m_services.wait(kStepWaitMs);
 
         // A clear in the second event pass already took this step's figures
         // away; drawing them again would leave them behind on the new picture.
-        if (m_surface.clearCount() == clearsBefore)
+        if (surface.clearCount() == clearsBefore)
             drawStepFigures();
-        m_animation.SavedTime = m_animation.SimTime;
-        m_animation.SimTime = m_animation.SimTime + kTimeStep;
+        motion.savedTime = motion.simTime;
+        motion.simTime = motion.simTime + kTimeStep;
     }
 
     if (stopRequested)
-        m_animation.KeepRunning = true;
-    m_animation.Animating = kFalse;
-    m_surface.DrawWidth(3);
+        motion.keepRunning = true;
+    motion.animating = false;
+    surface.setPenWidth(kScenePenWidth);
 
-    m_surface.Cls();
-    m_scene.DrawScene();
+    surface.clear();
+    m_scene.drawScene();
 }
 
 void AnimationLoop::drawStepFigures()
 {
-    const auto &planets = planetTable();
-    m_surface.DrawWidth(5);
-    for (int i = Mercury; i <= Neptune; ++i) {
-        if (i == Jupiter)
-            m_surface.DrawWidth(10);
-        const FigurePoint p = planetPositionInStep(planets[i].R, planets[i].angle(m_animation.SimTime, m_view.Pi),
-                                                   m_animation.StepRadius, m_animation.StepCenterX,
-                                                   m_animation.StepCenterY, m_view.Tilt);
-        m_surface.Circle(p.x, p.y, planets[i].radius, planets[i].colour);
-    }
-    const FigurePoint pluto = plutoPositionInStep(planets[Pluto].angle(m_animation.SimTime, m_view.Pi),
-                                                  m_animation.StepCenterX, m_animation.StepCenterY, m_view);
-    m_surface.Circle(pluto.x, pluto.y, planets[Pluto].radius, planets[Pluto].colour);
+    const ViewState &view = m_scene.view();
+    const double t = m_scene.motion().simTime;
+    m_scene.drawPlanets([&](const PlanetRow &row, Planet planet) {
+        const double angle = row.angle(t, view.pi);
+        return planet == Pluto ? plutoPositionInStep(angle, m_step, view)
+                               : planetPositionInStep(row.R, angle, m_step, view.tilt);
+    });
 }

@@ -1,15 +1,14 @@
 #pragma once
 
-struct ViewState;
-struct AnimationState;
-class XorSurface;
-class Scene;
-class WindowRuntime;
+#include "scene/Placement.h"
 
-// Sets the planets moving: Start_Click runs the whole animation inside its own
-// handler, letting the window handle pending events twice per step. Every
-// other command therefore runs inside those event passes and the loop carries
-// on with whatever values it left.
+class Scene;
+class WindowServices;
+
+// Sets the planets moving: run() holds the thread for the whole animation,
+// letting the window handle pending events twice per step. Every other
+// command therefore runs inside those event passes, and the loop carries on
+// with whatever values it left.
 class AnimationLoop
 {
 public:
@@ -21,28 +20,30 @@ public:
     // start request does nothing, so the thread's stack stays bounded.
     static constexpr int kMaxNestedLoops = 16;
 
-    AnimationLoop(XorSurface &surface, ViewState &view, AnimationState &animation, Scene &scene,
-                  WindowRuntime &runtime);
+    AnimationLoop(Scene &scene, WindowServices &services);
 
-    void Start_Click();
-    void Pau_Click();
+    // Removes the standing planets and runs steps until a stop request, the
+    // end bound or the window's close; then draws the picture anew.
+    void run();
+    // Asks the running loop to stop at its next stop check.
+    void requestStop();
 
     // The window has closed: every running loop ends at its next event pass
     // without drawing again, and no new one starts.
     void windowClosed() { m_windowClosed = true; }
     bool isWindowClosed() const { return m_windowClosed; }
     int runningLoops() const { return m_runningLoops; }
+    // The scale and centre of the current step.
+    const StepFrame &stepFrame() const { return m_step; }
 
 private:
-    // The nine planets of the current step, at SimTime; drawn once to show
+    // The nine planets of the current step, at simTime; drawn once to show
     // them and once more to erase them.
     void drawStepFigures();
 
-    XorSurface &m_surface;
-    ViewState &m_view;
-    AnimationState &m_animation;
     Scene &m_scene;
-    WindowRuntime &m_runtime;
+    WindowServices &m_services;
+    StepFrame m_step;
     int m_runningLoops = 0;
     bool m_windowClosed = false;
 };

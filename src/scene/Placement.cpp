@@ -4,40 +4,48 @@
 
 OrbitEllipse orbitEllipse(double R, const ViewState &view)
 {
-    return {float(double(view.CenterX) + double(view.PanX)), float(double(view.CenterY) + view.PanY),
-            float(R * view.ViewZoom * double(view.UnitLen)), float(view.Tilt)};
+    return {float(double(view.centerX) + double(view.panX)), float(double(view.centerY) + view.panY),
+            float(R * view.zoom * double(view.unitLength)), float(view.tilt)};
 }
 
 FigurePoint planetPosition(double R, double a, const ViewState &view)
 {
-    const double x = R * view.ViewZoom * double(view.UnitLen) * std::cos(a) + double(view.CenterX) + double(view.PanX);
-    const double y = view.Tilt * R * view.ViewZoom * double(view.UnitLen) * std::sin(a) + double(view.CenterY) + view.PanY;
+    const double x = R * view.zoom * double(view.unitLength) * std::cos(a) + double(view.centerX) + double(view.panX);
+    const double y = view.tilt * R * view.zoom * double(view.unitLength) * std::sin(a) + double(view.centerY) + view.panY;
+    return {float(x), float(y)};
+}
+
+FigurePoint planetPositionInStep(double R, double a, const StepFrame &step, double tilt)
+{
+    const double x = (R * step.radius) * std::cos(a) + double(step.centerX);
+    const double y = ((tilt * R) * step.radius) * std::sin(a) + step.centerY;
     return {float(x), float(y)};
 }
 
 FigurePoint plutoPosition(double theta, const ViewState &view)
 {
-    const double x = 30 * double(view.UnitLen) * view.ViewZoom * 1.1 * std::cos(theta)
-                     + (double(view.CenterX) + double(view.PanX)) * 1.05;
-    const double y = (view.Tilt * 0.8 + 0.2) * 30 * double(view.UnitLen) * view.ViewZoom
-                         * std::cos(theta + view.PlutoPhase)
-                     + (double(view.CenterY) + view.PanY);
+    const double x = 30 * double(view.unitLength) * view.zoom * 1.1 * std::cos(theta)
+                     + (double(view.centerX) + double(view.panX)) * 1.05;
+    const double y = (view.tilt * 0.8 + 0.2) * 30 * double(view.unitLength) * view.zoom
+                         * std::cos(theta + view.plutoPhase)
+                     + (double(view.centerY) + view.panY);
     return {float(x), float(y)};
 }
 
-FigurePoint planetPositionInStep(double R, double a, double stepRadius, float stepCenterX, double stepCenterY,
-                                 double tilt)
+FigurePoint plutoPositionInStep(double theta, const StepFrame &step, const ViewState &view)
 {
-    const double x = (R * stepRadius) * std::cos(a) + double(stepCenterX);
-    const double y = ((tilt * R) * stepRadius) * std::sin(a) + stepCenterY;
+    const double x = 30 * double(view.unitLength) * view.zoom * 1.1 * std::cos(theta) + 1.05 * double(step.centerX);
+    const double y = (view.tilt * 0.8 + 0.2) * 30 * double(view.unitLength) * view.zoom
+                         * std::cos(theta + view.plutoPhase)
+                     + step.centerY;
     return {float(x), float(y)};
 }
 
-FigurePoint plutoPositionInStep(double theta, float stepCenterX, double stepCenterY, const ViewState &view)
+FigurePoint beltPoint(float horizontal, float vertical, double a, const ViewState &view)
 {
-    const double x = 30 * double(view.UnitLen) * view.ViewZoom * 1.1 * std::cos(theta) + 1.05 * double(stepCenterX);
-    const double y = (view.Tilt * 0.8 + 0.2) * 30 * double(view.UnitLen) * view.ViewZoom
-                         * std::cos(theta + view.PlutoPhase)
-                     + stepCenterY;
+    const double x = double(horizontal) * view.zoom * double(view.unitLength) * std::cos(a) + double(view.centerX)
+                     + double(view.panX);
+    const double y = double(vertical) * view.zoom * double(view.unitLength) * view.tilt * std::sin(a)
+                     + double(view.centerY) + view.panY;
     return {float(x), float(y)};
 }

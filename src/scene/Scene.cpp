@@ -1,92 +1,74 @@
 #include "Scene.h"
 
-#include "Bodies.h"
-#include "Placement.h"
-#include "animation/AnimationState.h"
-#include "app/ViewState.h"
-#include "surface/RandomSource.h"
-#include "surface/XorSurface.h"
-
-#include <cmath>
-
-Scene::Scene(XorSurface &surface, ViewState &view, AnimationState &animation, RandomSource &random)
+Scene::Scene(DrawingSurface &surface)
     : m_surface(surface)
-    , m_view(view)
-    , m_animation(animation)
-    , m_random(random)
 {
 }
 
-void Scene::DrawScene()
+void Scene::setLoadView()
 {
-    m_surface.DrawWidth(3);
+    m_view = ViewState::atLoad(m_surface.widthTwips(), m_surface.heightTwips());
+}
+
+void Scene::fitViewToSurface()
+{
+    m_view.centerX = m_surface.widthTwips() / 2;
+    m_view.centerY = m_surface.heightTwips() / 2;
+    m_view.unitLength = m_surface.heightTwips() / 3;
+}
+
+void Scene::drawScene()
+{
+    m_surface.setPenWidth(kScenePenWidth);
     for (double R : kOrbitDrawOrder) {
         const OrbitEllipse orbit = orbitEllipse(R, m_view);
-        m_surface.Circle(orbit.x, orbit.y, orbit.radius, kOrbitColour, orbit.aspect);
+        m_surface.drawEllipse(orbit.x, orbit.y, orbit.radius, kOrbitColour, orbit.aspect);
     }
 
-    m_surface.FillColor(kSunColour);
-    m_surface.FillStyle(XorSurface::Solid);
+    m_surface.setFillColour(kSunColour);
+    m_surface.setFillStyle(DrawingSurface::FillStyle::Solid);
     const OrbitEllipse sun = orbitEllipse(kSunFactor, m_view);
-    m_surface.Circle(sun.x, sun.y, sun.radius, kSunColour, sun.aspect);
-    m_surface.FillStyle(XorSurface::Transparent);
+    m_surface.drawEllipse(sun.x, sun.y, sun.radius, kSunColour, sun.aspect);
+    m_surface.setFillStyle(DrawingSurface::FillStyle::Transparent);
 
-    DrawBelt();
+    drawBelt();
 
-    m_view.PlutoPhase = m_view.Tilt * m_view.Pi / 2;
+    m_view.plutoPhase = m_view.tilt * m_view.pi / 2;
     m_traceAngle = forEachTraceAngle([this](double theta) {
         const FigurePoint p = plutoPosition(theta, m_view);
-        m_surface.PSet(p.x, p.y, kOrbitColour);
+        m_surface.drawDot(p.x, p.y, kOrbitColour);
     });
 
-    if (m_animation.Animating == kFalse)
-        DrawPlanets();
+    if (!m_motion.animating)
+        drawSnapshot();
 }
 
-void Scene::DrawBelt()
+void Scene::drawBelt()
 {
-    const ViewState &v = m_view;
     for (int i = 0; i <= 100; ++i) {
-        const float r1 = m_random.Rnd();
-        const double a = double(r1) * 3.14 * 2;
-        const float r2 = m_random.Rnd();
-        const double b = double(r2) * 3.14 * 2;
+        // Angles from 3.14, not pi: they cover 0 to 6.28.
+        const double a = double(m_random.next()) * 3.14 * 2;
+        const double b = double(m_random.next()) * 3.14 * 2;
 
-        const float r3 = m_random.Rnd();
-        const float r4 = m_random.Rnd();
-        const float ax = 3 + r3;
-        const float ay = 3 + r4;
-        m_surface.PSet(float(double(ax) * v.ViewZoom * double(v.UnitLen) * std::cos(a) + double(v.CenterX) + double(v.PanX)),
-                       float(double(ay) * v.ViewZoom * double(v.UnitLen) * v.Tilt * std::sin(a) + double(v.CenterY) + v.PanY),
-                       kBeltColour);
+        const float innerX = 3 + m_random.next();
+        const float innerY = 3 + m_random.next();
+        const FigurePoint inner = beltPoint(innerX, innerY, a, m_view);
+        m_surface.drawDot(inner.x, inner.y, kBeltColour);
 
-        const float r5 = m_random.Rnd();
-        const float r6 = m_random.Rnd();
-        const float bx = 4 - r5;
-        const float by = 4 - r6;
-        m_surface.PSet(float(double(bx) * v.ViewZoom * double(v.UnitLen) * std::cos(b) + double(v.CenterX) + double(v.PanX)),
-                       float(double(by) * v.ViewZoom * double(v.UnitLen) * v.Tilt * std::sin(b) + double(v.CenterY) + v.PanY),
-                       kBeltColour);
+        const float outerX = 4 - m_random.next();
+        const float outerY = 4 - m_random.next();
+        const FigurePoint outer = beltPoint(outerX, outerY, b, m_view);
+        m_surface.drawDot(outer.x, outer.y, kBeltColour);
     }
 }
 
-void Scene::DrawPlanets()
+void Scene::drawSnapshot()
 {
-    m_animation.SimTime = m_animation.SavedTime;
-    const double t = m_animation.SimTime;
-    const auto &planets = planetTable();
-
-    m_surface.DrawWidth(5);
-    for (int i = Mercury; i <= Mars; ++i) {
-        const FigurePoint p = planetPosition(planets[i].R, planets[i].angle(t, m_view.Pi), m_view);
-        m_surface.Circle(p.x, p.y, planets[i].radius, planets[i].colour);
-    }
-    m_surface.DrawWidth(10);
-    for (int i = Jupiter; i <= Neptune; ++i) {
-        const FigurePoint p = planetPosition(planets[i].R, planets[i].angle(t, m_view.Pi), m_view);
-        m_surface.Circle(p.x, p.y, planets[i].radius, planets[i].colour);
-    }
-    const FigurePoint pluto = plutoPosition(planets[Pluto].angle(t, m_view.Pi), m_view);
-    m_surface.Circle(pluto.x, pluto.y, planets[Pluto].radius, planets[Pluto].colour);
-    m_surface.DrawWidth(3);
+    m_motion.simTime = m_motion.savedTime;
+    const double t = m_motion.simTime;
+    drawPlanets([&](const PlanetRow &row, Planet planet) {
+        const double angle = row.angle(t, m_view.pi);
+        return planet == Pluto ? plutoPosition(angle, m_view) : planetPosition(row.R, angle, m_view);
+    });
+    m_surface.setPenWidth(kScenePenWidth);
 }

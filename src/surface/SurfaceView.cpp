@@ -1,6 +1,6 @@
 #include "SurfaceView.h"
 
-#include "XorSurface.h"
+#include "DrawingSurface.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -11,7 +11,7 @@ namespace {
 const QEvent::Type RepaintChanged = QEvent::Type(QEvent::registerEventType());
 } // namespace
 
-SurfaceView::SurfaceView(XorSurface &surface, QWidget *parent)
+SurfaceView::SurfaceView(DrawingSurface &surface, QWidget *parent)
     : QWidget(parent)
     , m_surface(surface)
 {

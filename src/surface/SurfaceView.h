@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class XorSurface;
+class DrawingSurface;
 
 // Shows the retained surface and reports what happens to the drawing area:
 // its size and clicks on the free part of it. Repaints only what changed.
@@ -11,7 +11,7 @@ class SurfaceView : public QWidget
     Q_OBJECT
 
 public:
-    explicit SurfaceView(XorSurface &surface, QWidget *parent = nullptr);
+    explicit SurfaceView(DrawingSurface &surface, QWidget *parent = nullptr);
 
     // Sizes the surface to this widget now, without waiting for a resize event.
     void syncSurfaceSize();
@@ -30,7 +30,7 @@ protected:
 private:
     void scheduleRepaint();
 
-    XorSurface &m_surface;
+    DrawingSurface &m_surface;
     bool m_repaintScheduled = false;
     bool m_pressed = false;
 };

@@ -51,7 +51,7 @@ constexpr double kPlaceTolerancePx = 1.5;
 constexpr double kOrbitTolerancePx = 2.5;
 
 // The row of buttons along the top of the drawing area: 400 twips high,
-// Command7 ("开始") at 4110 twips and Command8 ("停止") at 4755, 645 wide.
+// The start button ("开始") at 4110 twips and the stop button ("停止") at 4755, 645 wide.
 constexpr double kButtonRowPx = 400 / rules::kTwipsPerPixel;
 QRectF buttonRect(const View &view, double leftTwips)
 {

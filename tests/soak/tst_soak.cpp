@@ -1,6 +1,6 @@
 // A random-input soak of the main window.
 //
-// The real window, shown off screen with a FakeRuntime, is driven through the
+// The real window, shown off screen with a FakeServices, is driven through the
 // same routes a user takes (buttons, menu items, function keys, arrow keys
 // with and without modifiers, clicks on the drawing area, resizes down to
 // empty drawing areas, close requests answered both ways) with tens of
@@ -15,8 +15,8 @@
 //
 // KESTRAVO_SOAK_SEED replays a run; KESTRAVO_SOAK_COMMANDS makes it longer.
 
-#include "FakeRuntime.h"
-#include "app/Main.h"
+#include "FakeServices.h"
+#include "app/MainWindow.h"
 #include "scene/Bodies.h"
 #include "surface/SurfaceView.h"
 
@@ -54,7 +54,7 @@ quint64 numberFromEnvironment(const char *name, quint64 fallback)
     return ok ? number : fallback;
 }
 
-// Every value Tilt can take: from 1 (load and reset), the guarded steps of
+// Every value tilt can take: from 1 (load and reset), the guarded steps of
 // 0.045 down and up, as repeated double sums give them.
 std::set<double> reachableTilts()
 {
@@ -65,15 +65,15 @@ std::set<double> reachableTilts()
         pending.pop_back();
         if (!values.insert(tilt).second)
             continue;
-        if (tilt > ViewCommands::kLowerTiltGuard)
-            pending.push_back(tilt - ViewCommands::kTiltStep);
-        if (tilt < ViewCommands::kUpperTiltGuard)
-            pending.push_back(tilt + ViewCommands::kTiltStep);
+        if (tilt > Orrery::kLowerTiltGuard)
+            pending.push_back(tilt - Orrery::kTiltStep);
+        if (tilt < Orrery::kUpperTiltGuard)
+            pending.push_back(tilt + Orrery::kTiltStep);
     }
     return values;
 }
 
-// Every value ViewZoom can take: the two presets, then the guarded steps by
+// Every value zoom can take: the two presets, then the guarded steps by
 // 1.1 up and down, as repeated double products give them. Products and
 // quotients in mixed order round differently, so this set is larger than the
 // 55 powers and its lowest value lies a few units in the last place below
@@ -81,45 +81,52 @@ std::set<double> reachableTilts()
 std::set<double> reachableZooms()
 {
     std::set<double> values;
-    std::vector<double> pending{ViewCommands::kNearZoom, ViewCommands::kWholeSystemZoom};
+    std::vector<double> pending{Orrery::kNearZoom, Orrery::kWholeSystemZoom};
     while (!pending.empty()) {
         const double zoom = pending.back();
         pending.pop_back();
         if (!values.insert(zoom).second)
             continue;
-        if (!(zoom > ViewCommands::kUpperZoomGuard))
-            pending.push_back(zoom * ViewCommands::kZoomFactor);
-        if (!(zoom < ViewCommands::kLowerZoomGuard))
-            pending.push_back(zoom / ViewCommands::kZoomFactor);
+        if (!(zoom > Orrery::kUpperZoomGuard))
+            pending.push_back(zoom * Orrery::kZoomFactor);
+        if (!(zoom < Orrery::kLowerZoomGuard))
+            pending.push_back(zoom / Orrery::kZoomFactor);
     }
     return values;
 }
 
 // The view commands, whichever route reaches them.
-enum class ViewStep { None, Out, In, AllView, NearView, Down, Up, Left, Right, UpS, DownS, Refresh, Reset };
+enum class ViewStep { None, ZoomIn, ZoomOut, WholeSystem, NearView, TowardSide, TowardTop, Left, Right, Up, Down, Refresh, Reset };
 
-// The menu items of the view commands; Start and Pau have routes of their own.
+// The menu items of the view commands; start and stop have routes of their own.
 struct ViewMenuItem
 {
     const char *name;
     ViewStep step;
 };
 constexpr ViewMenuItem kViewMenuItems[] = {
-    {"Out", ViewStep::Out},       {"In", ViewStep::In},     {"All_View", ViewStep::AllView},
-    {"Near_View", ViewStep::NearView}, {"Down", ViewStep::Down}, {"Up", ViewStep::Up},
-    {"Left", ViewStep::Left},     {"Right", ViewStep::Right}, {"UpS", ViewStep::UpS},
-    {"DownS", ViewStep::DownS},
+    {"zoomInAction", ViewStep::ZoomIn},       {"zoomOutAction", ViewStep::ZoomOut},
+    {"wholeSystemAction", ViewStep::WholeSystem}, {"nearViewAction", ViewStep::NearView},
+    {"sideViewAction", ViewStep::TowardSide},    {"topViewAction", ViewStep::TowardTop},
+    {"panLeftAction", ViewStep::Left},     {"panRightAction", ViewStep::Right},
+    {"panUpAction", ViewStep::Up},        {"panDownAction", ViewStep::Down},
 };
 
 // The buttons other than start and stop, with their commands.
+// The buttons by number, 1 to 14, as the soak names them.
+const char *const kButtonNames[] = {nullptr, "nearViewButton", "wholeSystemButton", "zoomInButton",
+                                    "zoomOutButton", "sideViewButton", "topViewButton", "startButton",
+                                    "stopButton", "upButton", "downButton", "leftButton",
+                                    "rightButton", "refreshButton", "resetButton"};
+
 struct ViewButton
 {
     int number;
     ViewStep step;
 };
 constexpr ViewButton kViewButtons[] = {
-    {1, ViewStep::NearView}, {2, ViewStep::AllView}, {3, ViewStep::Out},      {4, ViewStep::In},
-    {5, ViewStep::Down},     {6, ViewStep::Up},      {9, ViewStep::UpS},      {10, ViewStep::DownS},
+    {1, ViewStep::NearView}, {2, ViewStep::WholeSystem}, {3, ViewStep::ZoomIn},      {4, ViewStep::ZoomOut},
+    {5, ViewStep::TowardSide},     {6, ViewStep::TowardTop},      {9, ViewStep::Up},      {10, ViewStep::Down},
     {11, ViewStep::Left},    {12, ViewStep::Right},  {13, ViewStep::Refresh}, {14, ViewStep::Reset},
 };
 
@@ -159,7 +166,7 @@ public:
         if (m_window && !m_failed) {
             // The last window closes like any other idle one.
             m_window->close();
-            if (m_window->isVisible() || !m_window->animationLoop().isWindowClosed())
+            if (m_window->isVisible() || !m_window->orrery().loop().isWindowClosed())
                 fail(QStringLiteral("closing the idle window was refused"));
         }
         closeAndDestroyWindow();
@@ -203,19 +210,19 @@ private:
 
     void openWindow()
     {
-        m_runtime = std::make_unique<FakeRuntime>();
+        m_runtime = std::make_unique<FakeServices>();
         m_runtime->onEventPass = [this](int) { onEventPass(); };
-        m_runtime->answerBox = [this](const QString &prompt, int style) {
+        m_runtime->answerBox = [this](const QString &prompt) {
             ++m_boxesSeen;
-            if (prompt != QString::fromUtf8(Main::kCloseQuestion) || style != 0x121)
-                fail(QStringLiteral("unexpected question box %1 / %2").arg(prompt).arg(style, 0, 16));
+            if (prompt != QString::fromUtf8(Orrery::kCloseQuestion))
+                fail(QStringLiteral("unexpected question box %1").arg(prompt));
             // The box blocks input to the window, but not its resizing.
-            const int answer = m_nextAnswer;
+            const WindowServices::Answer answer = m_nextAnswer;
             if (chance(0.25))
                 resizeWindow();
             return answer;
         };
-        m_window = std::make_unique<Main>(m_runtime.get());
+        m_window = std::make_unique<MainWindow>(m_runtime.get());
         m_window->show();
         if (!QTest::qWaitForWindowExposed(m_window.get()))
             fail(QStringLiteral("the window was not exposed"));
@@ -230,7 +237,7 @@ private:
         m_expectStopEnabled = true;
         m_snapshotHidden = false;
         m_idleClicks = 0;
-        m_lastIdleClears = m_window->surface().clearCount();
+        m_lastIdleClears = m_window->orrery().surface().clearCount();
         m_beltRandom = RandomSource();
         m_verifiedValid = false;
         m_budgets.clear();
@@ -244,8 +251,8 @@ private:
         m_runtime.reset();
     }
 
-    Main &window() { return *m_window; }
-    AnimationLoop &loop() { return m_window->animationLoop(); }
+    MainWindow &window() { return *m_window; }
+    AnimationLoop &loop() { return m_window->orrery().loop(); }
 
     // --- choosing ---------------------------------------------------------
 
@@ -266,7 +273,7 @@ private:
             {16, &Soak::viewMenuItem},
             {6, &Soak::functionKey},
             {14, &Soak::arrowKey},
-            {3, &Soak::keyDownHandler},
+            {3, &Soak::otherKey},
             {inPass ? 1.5 : 7, &Soak::start},
             {inPass ? 3.0 : 5.0, &Soak::stop},
             {7, &Soak::areaClick},
@@ -297,7 +304,7 @@ private:
             return;
         ++m_commands;
         ++m_counts[what.section(QLatin1Char(' '), 0, 0)];
-        if (window().surface().image().isNull())
+        if (window().orrery().surface().image().isNull())
             ++m_commandsOnEmptyArea;
         note(what);
         action();
@@ -315,9 +322,11 @@ private:
 
     // --- the commands -----------------------------------------------------
 
+    QPushButton *buttonAt(int number) { return window().findChild<QPushButton *>(QLatin1String(kButtonNames[number])); }
+
     void clickButton(int number)
     {
-        QPushButton *button = window().button(number);
+        QPushButton *button = buttonAt(number);
         // A disabled button ignores the click, whatever route it takes.
         if (button->isEnabled()) {
             if (number == 7)
@@ -334,14 +343,14 @@ private:
     void viewButton()
     {
         const ViewButton &row = kViewButtons[between(0, int(std::size(kViewButtons)) - 1)];
-        issueViewStep(row.step, QStringLiteral("button Command%1").arg(row.number), [&] { clickButton(row.number); });
+        issueViewStep(row.step, QStringLiteral("button %1").arg(QLatin1String(kButtonNames[row.number])), [&] { clickButton(row.number); });
     }
 
     void viewMenuItem()
     {
         const ViewMenuItem &item = kViewMenuItems[between(0, int(std::size(kViewMenuItems)) - 1)];
         issueViewStep(item.step, QStringLiteral("menu %1").arg(QLatin1String(item.name)),
-                      [&] { window().menuItem(QLatin1String(item.name))->trigger(); });
+                      [&] { window().findChild<QAction *>(QLatin1String(item.name))->trigger(); });
     }
 
     // A view command must do exactly its step: a refused zoom or tilt step
@@ -349,65 +358,65 @@ private:
     template<typename Action>
     void issueViewStep(ViewStep step, const QString &what, Action &&action)
     {
-        const ViewState before = window().view();
-        const quint64 clearsBefore = window().surface().clearCount();
+        const ViewState before = window().orrery().view();
+        const quint64 clearsBefore = window().orrery().surface().clearCount();
         issue(what, action);
         if (m_windowGone || m_failed)
             return;
 
         ViewState expected = before;
-        const float panStep = before.UnitLen / 6.0f;
+        const float panStep = before.unitLength / 6.0f;
         bool accepted = true;
         switch (step) {
         case ViewStep::None: accepted = false; break;
-        case ViewStep::Out:
-            accepted = !(before.ViewZoom > ViewCommands::kUpperZoomGuard);
+        case ViewStep::ZoomIn:
+            accepted = !(before.zoom > Orrery::kUpperZoomGuard);
             if (accepted)
-                expected.ViewZoom = before.ViewZoom * ViewCommands::kZoomFactor;
+                expected.zoom = before.zoom * Orrery::kZoomFactor;
             break;
-        case ViewStep::In:
-            accepted = !(before.ViewZoom < ViewCommands::kLowerZoomGuard);
+        case ViewStep::ZoomOut:
+            accepted = !(before.zoom < Orrery::kLowerZoomGuard);
             if (accepted)
-                expected.ViewZoom = before.ViewZoom / ViewCommands::kZoomFactor;
+                expected.zoom = before.zoom / Orrery::kZoomFactor;
             break;
-        case ViewStep::AllView: expected.ViewZoom = ViewCommands::kWholeSystemZoom; break;
-        case ViewStep::NearView: expected.ViewZoom = ViewCommands::kNearZoom; break;
-        case ViewStep::Down:
-            accepted = before.Tilt > ViewCommands::kLowerTiltGuard;
+        case ViewStep::WholeSystem: expected.zoom = Orrery::kWholeSystemZoom; break;
+        case ViewStep::NearView: expected.zoom = Orrery::kNearZoom; break;
+        case ViewStep::TowardSide:
+            accepted = before.tilt > Orrery::kLowerTiltGuard;
             if (accepted)
-                expected.Tilt = before.Tilt - ViewCommands::kTiltStep;
+                expected.tilt = before.tilt - Orrery::kTiltStep;
             break;
-        case ViewStep::Up:
-            accepted = before.Tilt < ViewCommands::kUpperTiltGuard;
+        case ViewStep::TowardTop:
+            accepted = before.tilt < Orrery::kUpperTiltGuard;
             if (accepted)
-                expected.Tilt = before.Tilt + ViewCommands::kTiltStep;
+                expected.tilt = before.tilt + Orrery::kTiltStep;
             break;
-        case ViewStep::Left: expected.PanX = before.PanX - panStep; break;
-        case ViewStep::Right: expected.PanX = before.PanX + panStep; break;
-        case ViewStep::UpS: expected.PanY = before.PanY - double(panStep); break;
-        case ViewStep::DownS: expected.PanY = before.PanY + double(panStep); break;
+        case ViewStep::Left: expected.panX = before.panX - panStep; break;
+        case ViewStep::Right: expected.panX = before.panX + panStep; break;
+        case ViewStep::Up: expected.panY = before.panY - double(panStep); break;
+        case ViewStep::Down: expected.panY = before.panY + double(panStep); break;
         case ViewStep::Refresh: break;
         case ViewStep::Reset:
-            expected.Tilt = 1;
-            expected.PanX = 0;
-            expected.PanY = 0;
+            expected.tilt = 1;
+            expected.panX = 0;
+            expected.panY = 0;
             break;
         }
-        const ViewState &after = window().view();
-        const quint64 clears = window().surface().clearCount() - clearsBefore;
-        if (after.ViewZoom != expected.ViewZoom || after.Tilt != expected.Tilt || after.PanX != expected.PanX
-            || after.PanY != expected.PanY || clears != (accepted ? 1u : 0u))
+        const ViewState &after = window().orrery().view();
+        const quint64 clears = window().orrery().surface().clearCount() - clearsBefore;
+        if (after.zoom != expected.zoom || after.tilt != expected.tilt || after.panX != expected.panX
+            || after.panY != expected.panY || clears != (accepted ? 1u : 0u))
             fail(QStringLiteral("%1 %2: zoom %3, tilt %4, pan %5 %6 and %7 clears, expected %8, %9, %10 %11")
                      .arg(what, accepted ? QStringLiteral("accepted") : QStringLiteral("refused"))
-                     .arg(after.ViewZoom, 0, 'g', 17)
-                     .arg(after.Tilt, 0, 'g', 17)
-                     .arg(double(after.PanX), 0, 'g', 9)
-                     .arg(after.PanY, 0, 'g', 17)
+                     .arg(after.zoom, 0, 'g', 17)
+                     .arg(after.tilt, 0, 'g', 17)
+                     .arg(double(after.panX), 0, 'g', 9)
+                     .arg(after.panY, 0, 'g', 17)
                      .arg(clears)
-                     .arg(expected.ViewZoom, 0, 'g', 17)
-                     .arg(expected.Tilt, 0, 'g', 17)
-                     .arg(double(expected.PanX), 0, 'g', 9)
-                     .arg(expected.PanY, 0, 'g', 17));
+                     .arg(expected.zoom, 0, 'g', 17)
+                     .arg(expected.tilt, 0, 'g', 17)
+                     .arg(double(expected.panX), 0, 'g', 9)
+                     .arg(expected.panY, 0, 'g', 17));
     }
 
     QWidget *keyTarget()
@@ -415,7 +424,7 @@ private:
         // The window itself, or a button that holds the keyboard focus.
         if (chance(0.5))
             return m_window.get();
-        QPushButton *button = window().button(between(1, 14));
+        QPushButton *button = buttonAt(between(1, 14));
         if (!button->isEnabled())
             return m_window.get();
         button->setFocus();
@@ -425,8 +434,8 @@ private:
     void functionKey()
     {
         // F7 and F8 are start and stop.
-        static constexpr ViewStep kSteps[] = {ViewStep::Out, ViewStep::In, ViewStep::AllView,
-                                              ViewStep::NearView, ViewStep::Down, ViewStep::Up};
+        static constexpr ViewStep kSteps[] = {ViewStep::ZoomIn, ViewStep::ZoomOut, ViewStep::WholeSystem,
+                                              ViewStep::NearView, ViewStep::TowardSide, ViewStep::TowardTop};
         const int n = between(1, 6);
         issueViewStep(kSteps[n - 1], QStringLiteral("key F%1").arg(n),
                       [&] { QTest::keyClick(keyTarget(), Qt::Key(Qt::Key_F1 + n - 1)); });
@@ -435,7 +444,7 @@ private:
     void arrowKey()
     {
         static constexpr Qt::Key kArrows[] = {Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down};
-        static constexpr ViewStep kSteps[] = {ViewStep::Left, ViewStep::UpS, ViewStep::Right, ViewStep::DownS};
+        static constexpr ViewStep kSteps[] = {ViewStep::Left, ViewStep::Up, ViewStep::Right, ViewStep::Down};
         static constexpr Qt::KeyboardModifiers kModifiers[] = {
             Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier, Qt::ShiftModifier | Qt::ControlModifier};
         const int arrow = between(0, 3);
@@ -445,35 +454,40 @@ private:
         issueViewStep(kSteps[arrow], what, [&] { QTest::keyClick(keyTarget(), kArrows[arrow], modifiers); });
     }
 
-    void keyDownHandler()
+    void otherKey()
     {
-        // Mostly the four arrow codes, sometimes any other 16-bit code.
-        const int code = chance(0.7) ? between(37, 40) : between(0, 0xffff);
-        const int shift = between(0, 7);
-        const ViewStep step = code == 37 ? ViewStep::Left
-                              : code == 38 ? ViewStep::UpS
-                              : code == 39 ? ViewStep::Right
-                              : code == 40 ? ViewStep::DownS
-                                           : ViewStep::None;
-        issueViewStep(step, QStringLiteral("Form_KeyDown %1 %2").arg(code).arg(shift),
-                      [&] { window().Form_KeyDown(code, shift); });
+        // Mostly an arrow, otherwise any key that is neither an arrow nor a
+        // menu shortcut, with any modifiers; only the arrows pan.
+        static constexpr Qt::Key kArrows[] = {Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down};
+        static constexpr ViewStep kSteps[] = {ViewStep::Left, ViewStep::Up, ViewStep::Right, ViewStep::Down};
+        static constexpr Qt::Key kOthers[] = {Qt::Key_Home, Qt::Key_End, Qt::Key_PageUp, Qt::Key_PageDown,
+                                              Qt::Key_Insert, Qt::Key_Space, Qt::Key_A, Qt::Key_Z,
+                                              Qt::Key_0, Qt::Key_F9, Qt::Key_F12, Qt::Key_Tab};
+        const bool arrow = chance(0.7);
+        const int index = arrow ? between(0, 3) : between(0, int(std::size(kOthers)) - 1);
+        const Qt::Key key = arrow ? kArrows[index] : kOthers[index];
+        const Qt::KeyboardModifiers modifiers =
+            Qt::KeyboardModifiers(chance(0.5) ? Qt::NoModifier : Qt::ShiftModifier | Qt::ControlModifier);
+        const ViewStep step = arrow ? kSteps[index] : ViewStep::None;
+        issueViewStep(step, QStringLiteral("key %1 modifiers %2").arg(int(key), 0, 16).arg(int(modifiers), 0, 16),
+                      [&] { QTest::keyClick(m_window.get(), key, modifiers); });
     }
 
     void start()
     {
         const int route = between(0, 2);
         const int depthBefore = loop().runningLoops();
-        const quint64 clearsBefore = window().surface().clearCount();
+        const quint64 clearsBefore = window().orrery().surface().clearCount();
         const bool atBound = depthBefore >= AnimationLoop::kMaxNestedLoops;
         // Loops deeper than this one belong to starts that have returned.
         m_budgets.resize(std::size_t(depthBefore));
         bool started = true;
         issue(QStringLiteral("start route %1").arg(route), [&] {
             if (route == 0) {
-                started = window().button(7)->isEnabled();
+                started = window().findChild<QPushButton *>(QStringLiteral("startButton"))->isEnabled();
                 clickButton(7);
             } else if (route == 1) {
-                window().menuItem(QStringLiteral("Start"))->trigger();
+                window().findChild<QAction *>(QStringLiteral("startAction"))->trigger();
             } else {
                 QTest::keyClick(keyTarget(), Qt::Key_F7);
             }
@@ -487,7 +501,7 @@ private:
         m_budgets.resize(std::size_t(loop().runningLoops()));
         if (started && atBound) {
             ++m_refusedAtBound;
-            if (window().surface().clearCount() != clearsBefore)
+            if (window().orrery().surface().clearCount() != clearsBefore)
                 fail(QStringLiteral("a start beyond the nesting bound drew"));
         }
     }
@@ -496,13 +510,13 @@ private:
     {
         int route = between(0, 3);
         // To end a loop the stop must be requested, not a click on a disabled button.
-        if (route == 0 && m_stopping && !window().button(8)->isEnabled())
+        if (route == 0 && m_stopping && !window().findChild<QPushButton *>(QStringLiteral("stopButton"))->isEnabled())
             route = 1;
         issue(QStringLiteral("stop route %1").arg(route), [&] {
             if (route == 0)
                 clickButton(8);
             else if (route == 1)
-                window().menuItem(QStringLiteral("Pau"))->trigger();
+                window().findChild<QAction *>(QStringLiteral("stopAction"))->trigger();
             else if (route == 2)
                 QTest::keyClick(keyTarget(), Qt::Key_F8);
             else
@@ -514,15 +528,15 @@ private:
     {
         SurfaceView *area = window().drawingArea();
         const bool direct = area->width() <= 0 || area->height() <= 0 || chance(0.3);
-        issue(QStringLiteral("click %1").arg(direct ? "Form_Click" : "mouse"), [&] {
+        issue(QStringLiteral("click %1").arg(direct ? "togglePlanets" : "mouse"), [&] {
             if (direct) {
                 if (loop().runningLoops() == 0)
                     ++m_idleClicks;
-                window().Form_Click();
+                window().orrery().togglePlanets();
                 return;
             }
             // Below the row of buttons where there is room for it.
-            const int buttonRow = window().button(1)->height();
+            const int buttonRow = window().findChild<QPushButton *>(QStringLiteral("nearViewButton"))->height();
             const int top = area->height() > buttonRow ? buttonRow : 0;
             const QPoint at(between(0, area->width() - 1), between(top, area->height() - 1));
             QTest::mouseClick(area, Qt::LeftButton, Qt::NoModifier, at);
@@ -577,14 +591,14 @@ private:
 
     void closeRequest()
     {
-        const bool asks = window().animation().Animating == kTrue;
-        m_nextAnswer = chance(0.5) ? MsgBoxResult::Ok : MsgBoxResult::Cancel;
-        closeWith(asks, QStringLiteral("close answer %1").arg(m_nextAnswer));
+        const bool asks = window().orrery().motion().animating == true;
+        m_nextAnswer = chance(0.5) ? WindowServices::Answer::Ok : WindowServices::Answer::Cancel;
+        closeWith(asks, QStringLiteral("close answer %1").arg(m_nextAnswer == WindowServices::Answer::Ok ? "OK" : "Cancel"));
     }
 
     void closeWith(bool asks, const QString &what)
     {
-        const bool confirms = asks && m_nextAnswer == MsgBoxResult::Ok;
+        const bool confirms = asks && m_nextAnswer == WindowServices::Answer::Ok;
         const int boxesBefore = m_boxesSeen;
         issue(what, [&] {
             window().close();
@@ -599,8 +613,8 @@ private:
                 if (loop().runningLoops() > 0)
                     ++m_closedWhileLooping;
                 m_windowGone = true;
-                m_imageAtClose = window().surface().image();
-                m_clearsAtClose = window().surface().clearCount();
+                m_imageAtClose = window().orrery().surface().image();
+                m_clearsAtClose = window().orrery().surface().clearCount();
                 m_passesAfterClose = 0;
             }
         });
@@ -637,7 +651,7 @@ private:
             // The window has closed: the loops must end without our help.
             if (++m_passesAfterClose > 1000) {
                 fail(QStringLiteral("loops keep running after the window closed"));
-                loop().Pau_Click(); // so that the run can end and report
+                loop().requestStop(); // so that the run can end and report
             }
             return;
         }
@@ -660,11 +674,11 @@ private:
         if (m_draining) {
             if (++m_drainPasses > 500) {
                 fail(QStringLiteral("the loops do not end when asked to stop"));
-                m_nextAnswer = MsgBoxResult::Ok;
-                closeWith(window().animation().Animating == kTrue, QStringLiteral("close to end a stuck loop"));
+                m_nextAnswer = WindowServices::Answer::Ok;
+                closeWith(window().orrery().motion().animating == true, QStringLiteral("close to end a stuck loop"));
                 return;
             }
-            issue(QStringLiteral("stop (draining)"), [this] { window().menuItem(QStringLiteral("Pau"))->trigger(); });
+            issue(QStringLiteral("stop (draining)"), [this] { window().findChild<QAction *>(QStringLiteral("stopAction"))->trigger(); });
             return;
         }
         m_drainPasses = 0;
@@ -699,8 +713,8 @@ private:
     {
         // Mostly the stop routes; now and then the reset or a confirmed close.
         if (chance(0.05)) {
-            m_nextAnswer = MsgBoxResult::Ok;
-            closeWith(window().animation().Animating == kTrue, QStringLiteral("close answer 1 (to stop)"));
+            m_nextAnswer = WindowServices::Answer::Ok;
+            closeWith(window().orrery().motion().animating == true, QStringLiteral("close answer 1 (to stop)"));
         } else {
             m_stopping = true;
             stop();
@@ -718,7 +732,7 @@ private:
             // Closing ends every loop, and nothing is drawn on the closed window.
             if (!loop().isWindowClosed())
                 fail(QStringLiteral("the window closed but its loops were not told"));
-            if (window().surface().clearCount() != m_clearsAtClose || window().surface().image() != m_imageAtClose)
+            if (window().orrery().surface().clearCount() != m_clearsAtClose || window().orrery().surface().image() != m_imageAtClose)
                 fail(QStringLiteral("a loop drew on the closed window"));
             closeAndDestroyWindow();
             return;
@@ -754,30 +768,30 @@ private:
     {
         if (m_failed || m_windowGone)
             return;
-        const ViewState &view = window().view();
-        const AnimationState &animation = window().animation();
-        if (!m_tilts.count(view.Tilt))
-            fail(QStringLiteral("Tilt %1 is none of its 23 values").arg(view.Tilt, 0, 'g', 17));
-        if (!m_zooms.count(view.ViewZoom))
-            fail(QStringLiteral("ViewZoom %1 is not reachable by the zoom steps").arg(view.ViewZoom, 0, 'g', 17));
-        if (animation.Animating != kTrue && animation.Animating != kFalse)
-            fail(QStringLiteral("Animating holds %1").arg(animation.Animating));
-        if (window().button(7)->isEnabled() != m_expectStartEnabled
-            || window().button(8)->isEnabled() != m_expectStopEnabled)
+        const ViewState &view = window().orrery().view();
+        const MotionState &animation = window().orrery().motion();
+        if (!m_tilts.count(view.tilt))
+            fail(QStringLiteral("tilt %1 is none of its 23 values").arg(view.tilt, 0, 'g', 17));
+        if (!m_zooms.count(view.zoom))
+            fail(QStringLiteral("zoom %1 is not reachable by the zoom steps").arg(view.zoom, 0, 'g', 17));
+        if (animation.animating != true && animation.animating != false)
+            fail(QStringLiteral("animating holds %1").arg(animation.animating));
+        if (window().findChild<QPushButton *>(QStringLiteral("startButton"))->isEnabled() != m_expectStartEnabled
+            || window().findChild<QPushButton *>(QStringLiteral("stopButton"))->isEnabled() != m_expectStopEnabled)
             fail(QStringLiteral("start and stop buttons enabled %1 %2, expected %3 %4")
-                     .arg(window().button(7)->isEnabled())
-                     .arg(window().button(8)->isEnabled())
+                     .arg(window().findChild<QPushButton *>(QStringLiteral("startButton"))->isEnabled())
+                     .arg(window().findChild<QPushButton *>(QStringLiteral("stopButton"))->isEnabled())
                      .arg(m_expectStartEnabled)
                      .arg(m_expectStopEnabled));
         for (int n = 1; n <= 14; ++n) {
-            if (n != 7 && n != 8 && !window().button(n)->isEnabled())
-                fail(QStringLiteral("Command%1 was disabled").arg(n));
+            if (n != 7 && n != 8 && !buttonAt(n)->isEnabled())
+                fail(QStringLiteral("%1 was disabled").arg(QLatin1String(kButtonNames[n])));
         }
         if (loop().runningLoops() > AnimationLoop::kMaxNestedLoops)
             fail(QStringLiteral("%1 loops nest").arg(loop().runningLoops()));
 
         // The view follows the drawing area, whatever its size.
-        const XorSurface &surface = window().surface();
+        const DrawingSurface &surface = window().orrery().surface();
         const QSize area = window().drawingArea()->size();
         const QSize expected = area.isEmpty() ? QSize(0, 0) : area * window().drawingArea()->devicePixelRatio();
         if (surface.image().size() != expected)
@@ -786,8 +800,8 @@ private:
                      .arg(surface.image().height())
                      .arg(area.width())
                      .arg(area.height()));
-        if (view.CenterX != surface.ScaleWidth() / 2 || view.CenterY != surface.ScaleHeight() / 2
-            || view.UnitLen != surface.ScaleHeight() / 3)
+        if (view.centerX != surface.widthTwips() / 2 || view.centerY != surface.heightTwips() / 2
+            || view.unitLength != surface.heightTwips() / 3)
             fail(QStringLiteral("the centre and unit length do not follow the drawing area"));
     }
 
@@ -798,20 +812,20 @@ private:
         if (m_failed)
             return;
         ++m_pictureChecks;
-        const AnimationState &animation = window().animation();
-        const ViewState &view = window().view();
-        if (animation.Animating != kFalse)
-            fail(QStringLiteral("Animating is %1 with no loop running").arg(animation.Animating));
-        if (animation.SimTime != animation.SavedTime)
-            fail(QStringLiteral("SimTime %1 differs from SavedTime %2 while idle")
-                     .arg(animation.SimTime)
-                     .arg(animation.SavedTime));
-        if (view.PlutoPhase != view.Tilt * view.Pi / 2)
-            fail(QStringLiteral("PlutoPhase is stale"));
+        const MotionState &animation = window().orrery().motion();
+        const ViewState &view = window().orrery().view();
+        if (animation.animating != false)
+            fail(QStringLiteral("animating is %1 with no loop running").arg(animation.animating));
+        if (animation.simTime != animation.savedTime)
+            fail(QStringLiteral("simTime %1 differs from savedTime %2 while idle")
+                     .arg(animation.simTime)
+                     .arg(animation.savedTime));
+        if (view.plutoPhase != view.tilt * view.pi / 2)
+            fail(QStringLiteral("plutoPhase is stale"));
 
         // Clicks made while idle turn the snapshot over; a clear and redraw
         // brings it back.
-        XorSurface &surface = window().surface();
+        DrawingSurface &surface = window().orrery().surface();
         const bool cleared = surface.clearCount() != m_lastIdleClears;
         if (cleared)
             m_snapshotHidden = false;
@@ -822,17 +836,17 @@ private:
         m_lastIdleClears = surface.clearCount();
 
         copyPixels(surface.image(), m_picture);
-        window().scene().DrawPlanets();
-        window().scene().DrawPlanets();
+        window().orrery().scene().drawSnapshot();
+        window().orrery().scene().drawSnapshot();
         if (!samePixels(surface.image(), m_picture))
             fail(QStringLiteral("drawing the snapshot twice changed the picture"));
-        if (surface.DrawWidth() != 3)
-            fail(QStringLiteral("pen width %1 after the snapshot").arg(surface.DrawWidth()));
+        if (surface.penWidth() != 3)
+            fail(QStringLiteral("pen width %1 after the snapshot").arg(surface.penWidth()));
 
         // Nothing cleared, turned over or changed the view since the picture
         // last matched a fresh redraw: then it must still be that picture.
         if (!cleared && !turnedOver && m_verifiedValid && sameView(view, m_verifiedView)
-            && animation.SavedTime == m_verifiedSavedTime) {
+            && animation.savedTime == m_verifiedSavedTime) {
             if (m_picture != m_verifiedPicture)
                 fail(QStringLiteral("the picture changed without a clear, a click or a change of view"));
             return;
@@ -841,15 +855,15 @@ private:
         if (m_verifiedValid) {
             m_verifiedPicture.swap(m_picture);
             m_verifiedView = view;
-            m_verifiedSavedTime = animation.SavedTime;
+            m_verifiedSavedTime = animation.savedTime;
         }
     }
 
     static bool sameView(const ViewState &a, const ViewState &b)
     {
-        return a.ViewZoom == b.ViewZoom && a.Tilt == b.Tilt && a.CenterX == b.CenterX && a.CenterY == b.CenterY
-               && a.UnitLen == b.UnitLen && a.PanX == b.PanX && a.PanY == b.PanY && a.Pi == b.Pi
-               && a.PlutoPhase == b.PlutoPhase;
+        return a.zoom == b.zoom && a.tilt == b.tilt && a.centerX == b.centerX && a.centerY == b.centerY
+               && a.unitLength == b.unitLength && a.panX == b.panX && a.panY == b.panY && a.pi == b.pi
+               && a.plutoPhase == b.plutoPhase;
     }
 
     // Pixels without the alpha byte, row after row, in a buffer that is
@@ -890,7 +904,7 @@ private:
         return true;
     }
 
-    // The picture must equal Cls plus DrawScene with the current view state,
+    // The picture must equal a clear and a redraw with the current view state,
     // as drawn on a separate surface, except for the belt, which takes fresh
     // random values at every redraw. The check is exact all the same:
     //
@@ -907,7 +921,7 @@ private:
     //    one, so the search never skips the belt it looks for.
     bool compareWithFreshRedraw()
     {
-        const XorSurface &live = window().surface();
+        const DrawingSurface &live = window().orrery().surface();
         const QImage &picture = live.image();
         if (picture.isNull())
             return true; // an empty drawing area: nothing to draw, nothing drawn
@@ -919,38 +933,37 @@ private:
             fail(QStringLiteral("the reference surface does not match the window's"));
             return false;
         }
-        m_reference.BackColor(live.BackColor());
-        m_reference.DrawMode(XorSurface::XorPen);
+        m_reference.setBackgroundColour(live.backgroundColour());
+        m_reference.setPenMode(DrawingSurface::PenMode::Xor);
 
-        ViewState view = window().view();
-        AnimationState animation;
-        animation.Animating = kFalse;
-        animation.SavedTime = window().animation().SavedTime;
-        animation.SimTime = animation.SavedTime;
-
-        RandomSource belt = m_beltRandom;
-        Scene scene(m_reference, view, animation, belt);
-        m_reference.Cls();
-        scene.DrawScene();
+        Scene scene(m_reference);
+        scene.view() = window().orrery().view();
+        scene.motion().animating = false;
+        scene.motion().savedTime = window().orrery().motion().savedTime;
+        scene.motion().simTime = scene.motion().savedTime;
+        scene.randomSource() = m_beltRandom;
+        m_reference.clear();
+        scene.drawScene();
         if (m_snapshotHidden)
-            scene.DrawPlanets();
+            scene.drawSnapshot();
         copyPixels(m_reference.image(), m_expectedBelt);
 
-        belt = m_beltRandom;
-        m_reference.Cls();
-        m_reference.DrawWidth(3);
-        scene.DrawBelt();
+        scene.randomSource() = m_beltRandom;
+        m_reference.clear();
+        m_reference.setPenWidth(3);
+        scene.drawBelt();
         xorPixels(m_reference.image(), m_expectedBelt);
         xorPixels(picture, m_expectedBelt);
 
-        RandomSource candidate = m_beltRandom;
-        Scene beltScene(m_reference, view, animation, candidate);
+        Scene beltScene(m_reference);
+        beltScene.view() = scene.view();
+        beltScene.randomSource() = m_beltRandom;
         constexpr int kMaxBeltsBehind = 20000;
         for (int i = 0; i < kMaxBeltsBehind; ++i) {
-            const RandomSource atThisBelt = candidate;
-            m_reference.Cls();
-            m_reference.DrawWidth(3);
-            beltScene.DrawBelt();
+            const RandomSource atThisBelt = beltScene.randomSource();
+            m_reference.clear();
+            m_reference.setPenWidth(3);
+            beltScene.drawBelt();
             if (samePixels(m_reference.image(), m_expectedBelt)) {
                 // The next check may find this same belt, if nothing redraws.
                 m_beltRandom = atThisBelt;
@@ -959,7 +972,7 @@ private:
         }
 
         // Describe the difference: pixels that no belt explains.
-        const std::uint32_t background = toPixel(live.BackColor()) & 0xffffffu;
+        const std::uint32_t background = toPixel(live.backgroundColour()) & 0xffffffu;
         const std::uint32_t grey = toPixel(kBeltColour) & 0xffffffu;
         int foreign = 0;
         QRect where;
@@ -991,13 +1004,13 @@ private:
     const std::set<double> m_tilts;
     const std::set<double> m_zooms;
 
-    std::unique_ptr<FakeRuntime> m_runtime;
-    std::unique_ptr<Main> m_window;
+    std::unique_ptr<FakeServices> m_runtime;
+    std::unique_ptr<MainWindow> m_window;
     bool m_windowGone = false;
     QImage m_imageAtClose;
     quint64 m_clearsAtClose = 0;
     int m_passesAfterClose = 0;
-    int m_nextAnswer = MsgBoxResult::Cancel;
+    WindowServices::Answer m_nextAnswer = WindowServices::Answer::Cancel;
     int m_boxesSeen = 0;
 
     // What the window should show, as far as the soak can tell from outside.
@@ -1007,7 +1020,7 @@ private:
     int m_idleClicks = 0;
     quint64 m_lastIdleClears = 0;
     RandomSource m_beltRandom; // where the window's belts have got to, or earlier
-    XorSurface m_reference;
+    DrawingSurface m_reference;
     std::vector<std::uint32_t> m_expectedBelt;
     std::vector<std::uint32_t> m_picture;
     // The last picture found equal to a fresh redraw, and what it showed.
@@ -1066,7 +1079,7 @@ private slots:
 
     void theValueSetsAreThoseOfTheViewCommands()
     {
-        // The soak checks Tilt and ViewZoom against these sets: 23 tilts from
+        // The soak checks tilt and zoom against these sets: 23 tilts from
         // 1 down to just under 0.01, and zooms that stay within
         // 0.04 / 1.1^8 and 0.04 * 1.1^46 up to a few units in the last place.
         const std::set<double> tilts = reachableTilts();

@@ -9,7 +9,7 @@ class RandomSource
 {
 public:
     // Next value, single precision, 0 <= r < 1.
-    float Rnd()
+    float next()
     {
         // 24 bits fit a float's mantissa exactly, so the result never rounds up to 1.
         return float(m_engine() >> 8) * (1.0f / 16777216.0f);

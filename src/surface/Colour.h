@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
-// A colour value as the program handles it: red in the lowest byte, green in
-// the next and blue in the third.
+// A colour as the program handles it: red in the lowest byte, green in the
+// next and blue in the third.
 using Colour = std::uint32_t;
 
-constexpr Colour RGB(int r, int g, int b)
+constexpr Colour rgb(int r, int g, int b)
 {
     return Colour(r & 0xff) | (Colour(g & 0xff) << 8) | (Colour(b & 0xff) << 16);
 }

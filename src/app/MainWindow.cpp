@@ -1,0 +1,207 @@
+#include "MainWindow.h"
+
+#include "surface/SurfaceView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+namespace {
+
+// The drawing area's size as designed, in twips; the window opens maximized.
+constexpr double kDesignWidthTwips = 11250;
+constexpr double kDesignHeightTwips = 8085;
+constexpr int kButtonWidthTwips = 645;
+constexpr int kButtonHeightTwips = 400;
+
+using Intent = void (Orrery::*)();
+
+struct ButtonRow
+{
+    const char *objectName;
+    int leftTwips;
+    int tabIndex;
+    const char *caption;
+    Intent intent;
+};
+
+// Left to right, in five groups: zoom, tilt, motion, move, redraw. The start
+// button comes first in the tab order and holds the focus at the start.
+constexpr ButtonRow kButtons[] = {
+    {"nearViewButton", 0, 1, "近日", &Orrery::showNearEarth},
+    {"wholeSystemButton", 644, 2, "远日", &Orrery::showWholeSystem},
+    {"zoomInButton", 1288, 3, "放大", &Orrery::zoomIn},
+    {"zoomOutButton", 1932, 4, "缩小", &Orrery::zoomOut},
+    {"sideViewButton", 2700, 5, "侧视", &Orrery::tiltTowardSide},
+    {"topViewButton", 3345, 6, "俯视", &Orrery::tiltTowardTop},
+    {"startButton", 4110, 0, "开始", &Orrery::startFromButton},
+    {"stopButton", 4755, 7, "停止", &Orrery::stopFromButton},
+    {"leftButton", 5505, 8, "左", &Orrery::panLeft},
+    {"rightButton", 6150, 9, "右", &Orrery::panRight},
+    {"upButton", 6795, 10, "上", &Orrery::panUp},
+    {"downButton", 7440, 11, "下", &Orrery::panDown},
+    {"refreshButton", 8160, 12, "刷新", &Orrery::refresh},
+    {"resetButton", 8760, 13, "复原", &Orrery::reset},
+};
+
+struct MenuItemRow
+{
+    const char *objectName;
+    const char *caption;
+    int functionKey; // 0: none
+    Intent intent;
+};
+
+struct MenuRow
+{
+    const char *objectName;
+    const char *caption;
+    std::initializer_list<MenuItemRow> items;
+};
+
+Colour menuTextColour()
+{
+    const QColor c = QApplication::palette("QMenu").color(QPalette::Active, QPalette::WindowText);
+    return rgb(c.red(), c.green(), c.blue());
+}
+
+} // namespace
+
+MainWindow::MainWindow(WindowServices *services, QWidget *parent)
+    : QMainWindow(parent)
+    , m_qtServices(this)
+    , m_orrery(services ? *services : m_qtServices)
+{
+    setObjectName(QStringLiteral("mainWindow"));
+    setWindowTitle(QStringLiteral("Kestravo"));
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/icons/kestravo-16.png"), QSize(16, 16));
+    icon.addFile(QStringLiteral(":/icons/kestravo-32.png"), QSize(32, 32));
+    setWindowIcon(icon);
+
+    m_orrery.surface().setBackgroundColour(menuTextColour());
+    m_drawingArea = new SurfaceView(m_orrery.surface(), this);
+    m_drawingArea->setObjectName(QStringLiteral("drawingArea"));
+    setCentralWidget(m_drawingArea);
+    connect(m_drawingArea, &SurfaceView::resized, &m_orrery, &Orrery::resize);
+    connect(m_drawingArea, &SurfaceView::clicked, &m_orrery, &Orrery::togglePlanets);
+
+    createButtons();
+    createMenus();
+    installEventFilter(this);
+    m_drawingArea->installEventFilter(this);
+
+    const double twipsPerPixel = 1440.0 / m_drawingArea->logicalDpiX();
+    const QSize designSize(qRound(kDesignWidthTwips / twipsPerPixel), qRound(kDesignHeightTwips / twipsPerPixel));
+    m_drawingArea->resize(designSize);
+    resize(designSize.width(), designSize.height() + menuBar()->sizeHint().height());
+    m_drawingArea->syncSurfaceSize();
+
+    setWindowState(windowState() | Qt::WindowMaximized);
+    m_orrery.load();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::createButtons()
+{
+    const double twipsPerPixel = 1440.0 / m_drawingArea->logicalDpiX();
+    auto pixels = [twipsPerPixel](int twips) { return qRound(twips / twipsPerPixel); };
+
+    QPushButton *byTabIndex[std::size(kButtons)] = {};
+    for (const ButtonRow &row : kButtons) {
+        auto *button = new QPushButton(QString::fromUtf8(row.caption), m_drawingArea);
+        button->setObjectName(QString::fromLatin1(row.objectName));
+        button->setGeometry(pixels(row.leftTwips), 0, pixels(kButtonWidthTwips), pixels(kButtonHeightTwips));
+        button->setAutoDefault(false);
+        button->installEventFilter(this);
+        connect(button, &QPushButton::clicked, &m_orrery, row.intent);
+        byTabIndex[row.tabIndex] = button;
+        if (row.intent == &Orrery::startFromButton)
+            m_startButton = button;
+        if (row.intent == &Orrery::stopFromButton)
+            m_stopButton = button;
+    }
+    for (std::size_t i = 1; i < std::size(byTabIndex); ++i)
+        setTabOrder(byTabIndex[i - 1], byTabIndex[i]);
+    byTabIndex[0]->setFocus();
+
+    connect(&m_orrery, &Orrery::startButtonEnabledChanged, m_startButton, &QPushButton::setEnabled);
+    connect(&m_orrery, &Orrery::stopButtonEnabledChanged, m_stopButton, &QPushButton::setEnabled);
+}
+
+void MainWindow::createMenus()
+{
+    // The menu items never change and are never disabled; the move items
+    // name their arrow keys in the caption but have no shortcut.
+    const std::initializer_list<MenuRow> menus = {
+        {"zoomMenu", "缩放",
+         {{"zoomInAction", "放大", 1, &Orrery::zoomIn},
+          {"zoomOutAction", "缩小", 2, &Orrery::zoomOut},
+          {"wholeSystemAction", "太阳系可视", 3, &Orrery::showWholeSystem},
+          {"nearViewAction", "近地球可视", 4, &Orrery::showNearEarth}}},
+        {"tiltMenu", "侧视",
+         {{"sideViewAction", "侧视", 5, &Orrery::tiltTowardSide},
+          {"topViewAction", "俯视", 6, &Orrery::tiltTowardTop}}},
+        {"motionMenu", "运动",
+         {{"startAction", "开始", 7, &Orrery::start},
+          {"stopAction", "停止", 8, &Orrery::requestStop}}},
+        {"moveMenu", "移动",
+         {{"panLeftAction", "向左(←)", 0, &Orrery::panLeft},
+          {"panRightAction", "向右(→)", 0, &Orrery::panRight},
+          {"panUpAction", "向上(↑)", 0, &Orrery::panUp},
+          {"panDownAction", "向下(↓)", 0, &Orrery::panDown}}},
+    };
+
+    for (const MenuRow &menuRow : menus) {
+        QMenu *menu = menuBar()->addMenu(QString::fromUtf8(menuRow.caption));
+        menu->setObjectName(QString::fromLatin1(menuRow.objectName));
+        for (const MenuItemRow &item : menuRow.items) {
+            QAction *action = menu->addAction(QString::fromUtf8(item.caption));
+            action->setObjectName(QString::fromLatin1(item.objectName));
+            if (item.functionKey)
+                action->setShortcut(QKeySequence(Qt::Key_F1 + item.functionKey - 1));
+            connect(action, &QAction::triggered, &m_orrery, item.intent);
+        }
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (!m_orrery.closeRequested()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    m_orrery.windowClosed();
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // The arrow keys pan whenever this window has the keyboard, with any
+    // modifier, also while a button holds the focus, and never move the
+    // focus between buttons.
+    if (event->type() == QEvent::KeyPress) {
+        switch (static_cast<QKeyEvent *>(event)->key()) {
+        case Qt::Key_Left:
+            m_orrery.panLeft();
+            return true;
+        case Qt::Key_Up:
+            m_orrery.panUp();
+            return true;
+        case Qt::Key_Right:
+            m_orrery.panRight();
+            return true;
+        case Qt::Key_Down:
+            m_orrery.panDown();
+            return true;
+        default:
+            break;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "QtWindowServices.h"
+#include "engine/Orrery.h"
+
+#include <QMainWindow>
+
+class QPushButton;
+class SurfaceView;
+
+// The program's one window: the picture with fourteen buttons along its top,
+// four menus above it, the arrow keys, a click that hides or shows the
+// planets, and a close request that is refused while the planets move. All
+// it does is hand each of these to the orrery.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // Without services of its own the window uses the real event pass, wait
+    // and question box.
+    explicit MainWindow(WindowServices *services = nullptr, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    Orrery &orrery() { return m_orrery; }
+    SurfaceView *drawingArea() const { return m_drawingArea; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createButtons();
+    void createMenus();
+
+    QtWindowServices m_qtServices;
+    Orrery m_orrery;
+    SurfaceView *m_drawingArea = nullptr;
+    QPushButton *m_startButton = nullptr;
+    QPushButton *m_stopButton = nullptr;
+};

@@ -1,0 +1,37 @@
+#include "QtWindowServices.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+
+#include <chrono>
+#include <thread>
+
+QtWindowServices::QtWindowServices(QWidget *dialogParent)
+    : m_dialogParent(dialogParent)
+{
+}
+
+void QtWindowServices::processEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void QtWindowServices::wait(int milliseconds)
+{
+    std::this_thread::sleep_until(m_pacer.endOfWait(WaitPacer::Clock::now(), std::chrono::milliseconds(milliseconds)));
+}
+
+WindowServices::Answer QtWindowServices::ask(const QString &question)
+{
+    QMessageBox box(m_dialogParent);
+    // The box passes no title of its own: it bears the application's.
+    box.setWindowTitle(QGuiApplication::applicationDisplayName());
+    box.setText(question);
+    box.setIcon(QMessageBox::Question);
+    box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setWindowModality(Qt::ApplicationModal);
+    return box.exec() == QMessageBox::Ok ? Answer::Ok : Answer::Cancel;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "WaitPacer.h"
+#include "animation/WindowServices.h"
+
+#include <QPointer>
+#include <QWidget>
+
+// The window services on Qt: the event pass is one round of the
+// application's event processing, the wait a sleep of the thread paced to a
+// steady rhythm (see WaitPacer), the question a QMessageBox titled with the
+// application's name.
+class QtWindowServices : public WindowServices
+{
+public:
+    explicit QtWindowServices(QWidget *dialogParent = nullptr);
+
+    void setDialogParent(QWidget *parent) { m_dialogParent = parent; }
+
+    void processEvents() override;
+    void wait(int milliseconds) override;
+    Answer ask(const QString &question) override;
+
+private:
+    QPointer<QWidget> m_dialogParent;
+    WaitPacer m_pacer;
+};

@@ -1,0 +1,229 @@
+#include "Orrery.h"
+
+Orrery::Orrery(WindowServices &services, QObject *parent)
+    : QObject(parent)
+    , m_services(services)
+{
+}
+
+void Orrery::load()
+{
+    m_surface.setPenWidth(kScenePenWidth);
+    m_surface.setPenMode(DrawingSurface::PenMode::Xor);
+    m_scene.setLoadView();
+    MotionState &motion = m_scene.motion();
+    motion.simTime = 0;
+    motion.savedTime = 0;
+    m_scene.drawScene();
+    motion.keepRunning = true;
+    motion.animating = false;
+
+    m_loaded = true;
+    // A size change reported while loading is handled now that the view is set.
+    if (m_resizePending) {
+        m_resizePending = false;
+        resize();
+    }
+}
+
+void Orrery::resize()
+{
+    if (!m_loaded) {
+        m_resizePending = true;
+        return;
+    }
+    m_surface.clear();
+    m_scene.fitViewToSurface();
+    m_scene.drawScene();
+}
+
+template<typename Change>
+void Orrery::changeView(Change &&change)
+{
+    if (!change(m_scene.view()))
+        return;
+    // Clearing reads no view value, so it may follow the change.
+    m_surface.clear();
+    m_scene.drawScene();
+}
+
+float Orrery::panStep() const
+{
+    // Recomputed each time, so a resize changes the step but not the pan.
+    return m_scene.view().unitLength / 6.0f;
+}
+
+void Orrery::zoomIn()
+{
+    changeView([](ViewState &v) {
+        if (v.zoom > kUpperZoomGuard)
+            return false;
+        v.zoom = v.zoom * kZoomFactor;
+        return true;
+    });
+}
+
+void Orrery::zoomOut()
+{
+    changeView([](ViewState &v) {
+        if (v.zoom < kLowerZoomGuard)
+            return false;
+        v.zoom = v.zoom / kZoomFactor;
+        return true;
+    });
+}
+
+void Orrery::showWholeSystem()
+{
+    changeView([](ViewState &v) {
+        v.zoom = kWholeSystemZoom;
+        return true;
+    });
+}
+
+void Orrery::showNearEarth()
+{
+    changeView([](ViewState &v) {
+        v.zoom = kNearZoom;
+        return true;
+    });
+}
+
+void Orrery::tiltTowardSide()
+{
+    changeView([](ViewState &v) {
+        if (!(v.tilt > kLowerTiltGuard))
+            return false;
+        v.tilt = v.tilt - kTiltStep;
+        return true;
+    });
+}
+
+void Orrery::tiltTowardTop()
+{
+    changeView([](ViewState &v) {
+        if (!(v.tilt < kUpperTiltGuard))
+            return false;
+        v.tilt = v.tilt + kTiltStep;
+        return true;
+    });
+}
+
+void Orrery::panLeft()
+{
+    const float step = panStep();
+    changeView([step](ViewState &v) {
+        v.panX = v.panX - step;
+        return true;
+    });
+}
+
+void Orrery::panRight()
+{
+    const float step = panStep();
+    changeView([step](ViewState &v) {
+        v.panX = v.panX + step;
+        return true;
+    });
+}
+
+void Orrery::panUp()
+{
+    const float step = panStep();
+    changeView([step](ViewState &v) {
+        v.panY = v.panY - double(step);
+        return true;
+    });
+}
+
+void Orrery::panDown()
+{
+    const float step = panStep();
+    changeView([step](ViewState &v) {
+        v.panY = v.panY + double(step);
+        return true;
+    });
+}
+
+void Orrery::refresh()
+{
+    changeView([](ViewState &) { return true; });
+}
+
+void Orrery::reset()
+{
+    setStartButtonEnabled(true);
+    setStopButtonEnabled(false);
+    MotionState &motion = m_scene.motion();
+    motion.keepRunning = false;
+    changeView([&motion](ViewState &v) {
+        v.tilt = 1;
+        motion.simTime = 0;
+        motion.savedTime = 0;
+        v.panX = 0;
+        v.panY = 0;
+        motion.animating = false;
+        return true;
+    });
+}
+
+void Orrery::start()
+{
+    m_loop.run();
+}
+
+void Orrery::requestStop()
+{
+    m_loop.requestStop();
+}
+
+void Orrery::startFromButton()
+{
+    setStartButtonEnabled(false);
+    setStopButtonEnabled(true);
+    start();
+}
+
+void Orrery::stopFromButton()
+{
+    setStartButtonEnabled(true);
+    setStopButtonEnabled(false);
+    requestStop();
+}
+
+void Orrery::togglePlanets()
+{
+    if (!m_scene.motion().animating)
+        m_scene.drawSnapshot();
+}
+
+bool Orrery::closeRequested()
+{
+    if (!m_scene.motion().animating)
+        return true;
+    if (m_services.ask(QString::fromUtf8(kCloseQuestion)) == WindowServices::Answer::Ok) {
+        requestStop();
+        setStartButtonEnabled(true);
+        setStopButtonEnabled(false);
+    }
+    return false;
+}
+
+void Orrery::windowClosed()
+{
+    // A loop may still run here (after a reset or a finished nested loop):
+    // it must end without drawing on the closed window.
+    m_loop.windowClosed();
+}
+
+void Orrery::setStartButtonEnabled(bool enabled)
+{
+    m_startButtonEnabled = enabled;
+    emit startButtonEnabledChanged(enabled);
+}
+
+void Orrery::setStopButtonEnabled(bool enabled)
+{
+    m_stopButtonEnabled = enabled;
+    emit stopButtonEnabledChanged(enabled);
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "Colour.h"
+#include "Raster.h"
+
+#include <QImage>
+#include <QRect>
+#include <QRegion>
+#include <QSize>
+
+#include <functional>
+#include <vector>
+
+// The retained picture of the drawing area: a small canvas that draws
+// ellipses and dots with a round pen, by copying or by XOR, and remembers
+// what changed so that the window repaints only that.
+//
+// Coordinates and lengths are twips (1440 to the logical inch) from the
+// top-left corner, in single precision. The image holds device pixels, so on
+// a screen scaled by 2 every twip is half a device pixel and pen widths
+// double: the picture keeps its size and stays sharp.
+class DrawingSurface
+{
+public:
+    enum class PenMode { Copy, Xor };
+    enum class FillStyle { Solid, Transparent };
+
+    // Sets the size in logical pixels, the screen's device pixel ratio and
+    // its logical DPI. The content is cleared.
+    void resize(QSize logicalSize, qreal devicePixelRatio = 1.0, qreal logicalDpi = 96.0);
+
+    // The whole picture takes the background colour.
+    void clear();
+    // The outline of an ellipse with horizontal half-axis `radius` and
+    // vertical half-axis radius * aspect; filled while the fill is solid.
+    void drawEllipse(float x, float y, float radius, Colour colour, float aspect);
+    void drawCircle(float x, float y, float radius, Colour colour) { drawEllipse(x, y, radius, colour, 1.0f); }
+    // A dot the pen's width across, centred on (x, y).
+    void drawDot(float x, float y, Colour colour);
+
+    int penWidth() const { return m_penWidth; }
+    void setPenWidth(int pixels);
+    PenMode penMode() const { return m_penMode; }
+    void setPenMode(PenMode mode) { m_penMode = mode; }
+    FillStyle fillStyle() const { return m_fillStyle; }
+    void setFillStyle(FillStyle style) { m_fillStyle = style; }
+    Colour fillColour() const { return m_fillColour; }
+    void setFillColour(Colour colour) { m_fillColour = colour; }
+    Colour backgroundColour() const { return m_backgroundColour; }
+    void setBackgroundColour(Colour colour) { m_backgroundColour = colour; }
+
+    // The inner size of the drawing area in twips.
+    float widthTwips() const;
+    float heightTwips() const;
+    double twipsPerDevicePixel() const { return m_twipsPerPixel; }
+
+    // Whoever sees the image may keep a copy of it; the next figure then
+    // separates the surface's pixels from that copy before drawing.
+    const QImage &image() const
+    {
+        m_pixels = nullptr;
+        return m_image;
+    }
+
+    // Counts the clears: a figure drawn before a clear is no longer on the surface.
+    quint64 clearCount() const { return m_clearCount; }
+
+    // Changed areas in logical pixels since the last call, and a hook called
+    // when the surface goes from unchanged to changed.
+    QRegion takeChangedRegion();
+    void setChangeListener(std::function<void()> listener) { m_changeListener = std::move(listener); }
+
+private:
+    template<typename Figure>
+    void drawFigure(Figure &&figure);
+    void noteChanged(const QRect &deviceRect);
+    double toDevice(float twips) const { return double(twips) / m_twipsPerPixel; }
+
+    QImage m_image;
+    int m_width = 0; // device pixels
+    int m_height = 0;
+    qsizetype m_stride = 0;
+    mutable uchar *m_pixels = nullptr; // m_image.bits() while nobody else can hold the image
+    QSize m_logicalSize;
+    qreal m_devicePixelRatio = 1.0;
+    double m_twipsPerPixel = 15.0;
+
+    int m_penWidth = 1;
+    PenMode m_penMode = PenMode::Copy;
+    FillStyle m_fillStyle = FillStyle::Transparent;
+    Colour m_fillColour = 0;
+    Colour m_backgroundColour = 0;
+
+    raster::Pen m_pen{1};
+    quint64 m_clearCount = 0;
+
+    bool m_allChanged = false;
+    std::vector<QRect> m_changed; // device pixels
+    std::function<void()> m_changeListener;
+};

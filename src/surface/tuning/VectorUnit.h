@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+
+// The processor's vector unit, where using it well measurably pays.
+namespace tuning {
+
+// Puts the vector unit back into the state the program's own arithmetic
+// expects after a library routine may have left it otherwise.
+void settleVectorUnit();
+
+// XORs `count` pixels with `pixel`.
+void xorSpan(std::uint32_t *pixels, int count, std::uint32_t pixel);
+
+} // namespace tuning
