@@ -122,7 +122,7 @@ private slots:
         QCOMPARE(a.animating, false);
         QCOMPARE(a.keepRunning, true);
         QCOMPARE(f.window.orrery().surface().penWidth(), 3);
-        QCOMPARE(f.window.orrery().loop().runningLoops(), 0);
+        QVERIFY(!f.window.orrery().loop().isRunning());
         QVERIFY(earthShownAt(f.window, saved));
         // The buttons show who stopped it: the menu leaves them alone.
         QCOMPARE(f.window.findChild<QPushButton *>(QStringLiteral("startButton"))->isEnabled(), how != QLatin1String("stopAction"));
@@ -183,7 +183,8 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::addColumn<int>("pass"); // 1 or 2 within step 3
         const char *commands[] = {"zoomInAction", "zoomOutAction", "wholeSystemAction", "sideViewAction",
-                                  "panLeftAction", "panDownAction", "refreshButton", "resize"};
+                                  "panLeftAction", "panDownAction", "refreshButton", "resize",
+                                  "minimize", "fullScreen"};
         for (const char *command : commands) {
             for (int pass : {1, 2})
                 QTest::addRow("%s in pass %d", command, pass) << QString::fromLatin1(command) << pass;
@@ -203,6 +204,10 @@ private slots:
             if (p == commandPass) {
                 if (command == QLatin1String("resize"))
                     f.window.resize(f.window.width() - 37, f.window.height() - 23);
+                else if (command == QLatin1String("minimize"))
+                    f.window.setWindowState(Qt::WindowMinimized);
+                else if (command == QLatin1String("fullScreen"))
+                    f.window.setWindowState(Qt::WindowFullScreen);
                 else if (command == QLatin1String("refreshButton"))
                     f.window.orrery().refresh();
                 else
@@ -266,66 +271,91 @@ private slots:
         QVERIFY(!f.window.findChild<QPushButton *>(QStringLiteral("stopButton"))->isEnabled());
     }
 
-    void nestedStartRunsAnInnerLoopThatTheFirstStopEnds()
+    void startWhileThePlanetsMoveDoesNothing_data()
     {
-        Fixture f;
-        bool closeRefusedInside = false;
-        f.script = [&](int pass) {
-            AnimationLoop &loop = f.window.orrery().loop();
-            if (pass == 3) {
-                // Started from the menu, so the start button is still enabled.
-                QVERIFY(f.window.findChild<QPushButton *>(QStringLiteral("startButton"))->isEnabled());
-                f.window.findChild<QPushButton *>(QStringLiteral("startButton"))->click();
-            }
-            if (pass == 4)
-                QCOMPARE(loop.runningLoops(), 2);
-            if (pass == 7) // the inner loop's second step, second pass
-                loop.requestStop(); // ends the inner loop only
-            if (pass == 8) {
-                QCOMPARE(loop.runningLoops(), 1);
-                QCOMPARE(f.window.orrery().motion().animating, false);
-                QCOMPARE(f.window.orrery().motion().keepRunning, true);
-                // The outer loop goes on with snapshots allowed and close not refused.
-                const QImage before = f.window.orrery().surface().image().copy();
-                f.window.orrery().togglePlanets();
-                QVERIFY(f.window.orrery().surface().image() != before);
-                f.window.orrery().togglePlanets();
-                closeRefusedInside = !f.window.orrery().closeRequested();
-            }
-            if (pass == 12)
-                loop.requestStop();
-        };
-        f.window.findChild<QAction *>(QStringLiteral("startAction"))->trigger();
-        QVERIFY(!closeRefusedInside);
-        QCOMPARE(f.window.orrery().loop().runningLoops(), 0);
-        QCOMPARE(f.window.orrery().motion().animating, false);
-        QVERIFY(f.runtime.passes >= 12);
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<int>("pass");
+        for (const char *route : {"startAction", "startButton"}) {
+            for (int pass : {3, 4}) // step 2, its first or second event pass
+                QTest::addRow("%s in pass %d", route, pass) << QString::fromLatin1(route) << pass;
+        }
     }
 
-    void nestedStartsStopAtTheirBound()
+    void startWhileThePlanetsMoveDoesNothing()
     {
+        QFETCH(QString, route);
+        QFETCH(int, pass);
         Fixture f;
-        int deepest = 0;
-        bool refusedAtBound = false;
-        f.script = [&](int) {
-            AnimationLoop &loop = f.window.orrery().loop();
-            deepest = std::max(deepest, loop.runningLoops());
-            if (loop.runningLoops() < AnimationLoop::kMaxNestedLoops && !refusedAtBound) {
+        Orrery &orrery = f.window.orrery();
+        auto *startButton = f.window.findChild<QPushButton *>(QStringLiteral("startButton"));
+        auto *stopButton = f.window.findChild<QPushButton *>(QStringLiteral("stopButton"));
+        bool unchanged = false;
+        f.script = [&](int p) {
+            if (p == pass) {
+                const QImage before = orrery.surface().image().copy();
+                const quint64 clears = orrery.surface().clearCount();
+                const MotionState motion = orrery.motion();
+                // Started from the menu, so the start button can still be pressed.
+                QVERIFY(startButton->isEnabled());
+                if (route == QLatin1String("startButton"))
+                    startButton->click();
+                else
+                    f.window.findChild<QAction *>(route)->trigger();
+                unchanged = orrery.surface().image() == before && orrery.surface().clearCount() == clears
+                            && orrery.motion().simTime == motion.simTime && orrery.motion().animating
+                            && orrery.motion().keepRunning && orrery.loop().isRunning();
+            }
+            if (p == 7) // step 4, first pass: one stop stops the planets
+                orrery.requestStop();
+        };
+        f.window.findChild<QAction *>(QStringLiteral("startAction"))->trigger();
+        QVERIFY(unchanged);
+        QCOMPARE(f.runtime.passes, 8);
+        QVERIFY(!orrery.loop().isRunning());
+        QCOMPARE(orrery.motion().animating, false);
+        QCOMPARE(orrery.motion().savedTime, stepTime(0, 3));
+        QVERIFY(earthShownAt(f.window, stepTime(0, 3)));
+        // The button's own handler set its states; nothing else did.
+        QCOMPARE(startButton->isEnabled(), route != QLatin1String("startButton"));
+        QVERIFY(stopButton->isEnabled());
+    }
+
+    void startBetweenAResetAndTheLoopsEndDoesNothing_data()
+    {
+        QTest::addColumn<int>("startPass");
+        QTest::addRow("in the reset's own pass") << 3;
+        QTest::addRow("in the next pass") << 4;
+    }
+
+    void startBetweenAResetAndTheLoopsEndDoesNothing()
+    {
+        QFETCH(int, startPass);
+        Fixture f;
+        Orrery &orrery = f.window.orrery();
+        bool unchanged = false;
+        f.script = [&](int p) {
+            if (p == 3) {
+                orrery.zoomIn();
+                orrery.reset();
+            }
+            if (p == startPass) {
+                const QImage before = orrery.surface().image().copy();
                 f.window.findChild<QAction *>(QStringLiteral("startAction"))->trigger();
-            } else if (!refusedAtBound) {
-                const quint64 clears = f.window.orrery().surface().clearCount();
-                f.window.findChild<QAction *>(QStringLiteral("startAction"))->trigger();
-                refusedAtBound = f.window.orrery().surface().clearCount() == clears
-                                 && loop.runningLoops() == AnimationLoop::kMaxNestedLoops;
-            } else {
-                loop.requestStop(); // unwinds one loop per stop check
+                unchanged = orrery.surface().image() == before && orrery.loop().isRunning()
+                            && !orrery.motion().animating && !orrery.motion().keepRunning;
             }
         };
         f.window.findChild<QAction *>(QStringLiteral("startAction"))->trigger();
-        QCOMPARE(deepest, AnimationLoop::kMaxNestedLoops);
-        QVERIFY(refusedAtBound);
-        QCOMPARE(f.window.orrery().loop().runningLoops(), 0);
-        QCOMPARE(f.window.orrery().motion().animating, false);
+        QVERIFY(unchanged);
+        // The reset's stop request ended the only loop at its next check.
+        QCOMPARE(f.runtime.passes, 4);
+        QVERIFY(!orrery.loop().isRunning());
+        QCOMPARE(orrery.motion().savedTime, 0.0);
+        QCOMPARE(orrery.motion().keepRunning, true);
+        // The reset view with the planets at time 0, and no standing copy of
+        // them from a second run-up.
+        QCOMPARE(orrery.view().zoom, 0.5 * 1.1);
+        QVERIFY(earthShownAt(f.window, 0));
     }
 
     void endBoundIsInclusive_data()
@@ -397,7 +427,6 @@ private slots:
     {
         QTest::addColumn<QString>("how");
         QTest::addRow("after a reset") << QStringLiteral("reset");
-        QTest::addRow("after a nested loop ended") << QStringLiteral("nested");
     }
 
     void closeWhileALoopRunsUnrefusedEndsEveryLoop()
@@ -414,23 +443,11 @@ private slots:
                 atClose = f.window.orrery().surface().image().copy();
                 QVERIFY(f.window.close());
             }
-            if (how == QLatin1String("nested")) {
-                if (pass == 3)
-                    f.window.findChild<QAction *>(QStringLiteral("startAction"))->trigger();
-                if (pass == 5) // the inner loop's second pass: it ends at its stop check
-                    f.window.orrery().requestStop();
-                if (pass == 6) {
-                    QCOMPARE(f.window.orrery().loop().runningLoops(), 1);
-                    passesAtClose = pass;
-                    atClose = f.window.orrery().surface().image().copy();
-                    QVERIFY(f.window.close());
-                }
-            }
         };
         f.window.findChild<QAction *>(QStringLiteral("startAction"))->trigger();
         QCOMPARE(f.runtime.boxes, 0);
         QCOMPARE(f.runtime.passes, passesAtClose);
-        QCOMPARE(f.window.orrery().loop().runningLoops(), 0);
+        QVERIFY(!f.window.orrery().loop().isRunning());
         QCOMPARE(f.window.orrery().surface().image(), atClose); // nothing drawn on the closed window
         // And nothing starts on it either.
         f.window.findChild<QAction *>(QStringLiteral("startAction"))->trigger();

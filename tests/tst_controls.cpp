@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
+
 class TestControls : public QObject
 {
     Q_OBJECT
@@ -255,6 +257,50 @@ private slots:
         QCOMPARE(window.orrery().surface().clearCount(), clears);
     }
 
+    void windowStateChangeRedrawsThePicture_data()
+    {
+        QTest::addColumn<QList<int>>("states");
+        QTest::addRow("minimized") << QList<int>{Qt::WindowMinimized};
+        QTest::addRow("minimized and maximized again") << QList<int>{Qt::WindowMinimized, Qt::WindowMaximized};
+        QTest::addRow("full screen") << QList<int>{Qt::WindowFullScreen};
+        QTest::addRow("normal") << QList<int>{Qt::WindowNoState};
+    }
+
+    void windowStateChangeRedrawsThePicture()
+    {
+        QFETCH(QList<int>, states);
+        FakeServices runtime;
+        MainWindow window(&runtime);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        Orrery &orrery = window.orrery();
+        // Earth at time 0 stands right of the Sun on its orbit; its ring's
+        // rightmost pixel lies 50 twips further right.
+        auto earthShown = [&orrery] {
+            const ViewState &v = orrery.view();
+            const DrawingSurface &surface = orrery.surface();
+            const double x = 1.02 * v.zoom * double(v.unitLength) + double(v.centerX) + 50;
+            const QPoint ring(int(x / surface.twipsPerDevicePixel()),
+                              int(double(v.centerY) / surface.twipsPerDevicePixel()));
+            return surface.image().valid(ring) && surface.image().pixel(ring) == qRgb(40, 100, 160);
+        };
+        QVERIFY(earthShown());
+        orrery.togglePlanets(); // hidden
+        QVERIFY(!earthShown());
+        for (int state : states) {
+            const quint64 clears = orrery.surface().clearCount();
+            window.setWindowState(Qt::WindowStates(state));
+            QCoreApplication::processEvents();
+            // Cleared, fitted to the drawing area and drawn again: the hidden
+            // planets are back, whatever the size.
+            QVERIFY(orrery.surface().clearCount() > clears);
+            QCOMPARE(orrery.view().centerX, orrery.surface().widthTwips() / 2);
+            QCOMPARE(orrery.view().unitLength, orrery.surface().heightTwips() / 3);
+            QVERIFY(earthShown());
+            orrery.togglePlanets();
+        }
+    }
+
     void twoClicksOnThePictureLeaveItAsItWas()
     {
         FakeServices runtime;
@@ -314,6 +360,24 @@ private slots:
         QVERIFY(cancelIsEscape);
         QCOMPARE(okText.remove(QLatin1Char('&')), QString::fromUtf8("确定"));
         QCOMPARE(cancelText.remove(QLatin1Char('&')), QString::fromUtf8("取消"));
+    }
+
+    void waitLastsItsFullLengthAndHandlesNoEvent()
+    {
+        QtWindowServices services;
+        bool handled = false;
+        QTimer::singleShot(0, [&] { handled = true; });
+        for (int i = 0; i < 5; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            services.wait(50);
+            const auto waited = std::chrono::steady_clock::now() - start;
+            QVERIFY2(waited >= std::chrono::milliseconds(50),
+                     qPrintable(QStringLiteral("a wait of %1 us")
+                                    .arg(std::chrono::duration_cast<std::chrono::microseconds>(waited).count())));
+        }
+        QVERIFY(!handled);
+        QCoreApplication::processEvents();
+        QVERIFY(handled);
     }
 
     void windowTitleAndIcon()

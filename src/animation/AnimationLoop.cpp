@@ -4,11 +4,12 @@
 #include "scene/Scene.h"
 
 namespace {
-struct LoopCounter
+// Marks the loop as running for as long as run() lasts, however it returns.
+struct RunningFlag
 {
-    explicit LoopCounter(int &count) : m_count(count) { ++m_count; }
-    ~LoopCounter() { --m_count; }
-    int &m_count;
+    explicit RunningFlag(bool &running) : m_running(running) { m_running = true; }
+    ~RunningFlag() { m_running = false; }
+    bool &m_running;
 };
 } // namespace
 
@@ -25,9 +26,9 @@ void AnimationLoop::requestStop()
 
 void AnimationLoop::run()
 {
-    if (m_windowClosed || m_runningLoops >= kMaxNestedLoops)
+    if (m_windowClosed || m_running)
         return;
-    LoopCounter counter(m_runningLoops);
+    RunningFlag running(m_running);
     DrawingSurface &surface = m_scene.surface();
     MotionState &motion = m_scene.motion();
 

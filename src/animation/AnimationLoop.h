@@ -16,14 +16,16 @@ public:
     static constexpr double kEndBound = 1005058.3365839999;
     static constexpr double kTimeStep = 0.05;
     static constexpr int kStepWaitMs = 50;
-    // Starts requested from inside running loops nest; beyond this many a
-    // start request does nothing, so the thread's stack stays bounded.
-    static constexpr int kMaxNestedLoops = 16;
 
     AnimationLoop(Scene &scene, WindowServices &services);
 
     // Removes the standing planets and runs steps until a stop request, the
     // end bound or the window's close; then draws the picture anew.
+    //
+    // One loop at a time: a start requested while the planets move (from an
+    // event pass of the running loop) does nothing. A second loop inside the
+    // first would leave a standing copy of the planets beside the moving
+    // ones and take two stops to end.
     void run();
     // Asks the running loop to stop at its next stop check.
     void requestStop();
@@ -32,7 +34,7 @@ public:
     // without drawing again, and no new one starts.
     void windowClosed() { m_windowClosed = true; }
     bool isWindowClosed() const { return m_windowClosed; }
-    int runningLoops() const { return m_runningLoops; }
+    bool isRunning() const { return m_running; }
     // The scale and centre of the current step.
     const StepFrame &stepFrame() const { return m_step; }
 
@@ -44,6 +46,6 @@ private:
     Scene &m_scene;
     WindowServices &m_services;
     StepFrame m_step;
-    int m_runningLoops = 0;
+    bool m_running = false;
     bool m_windowClosed = false;
 };

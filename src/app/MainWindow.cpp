@@ -170,6 +170,16 @@ void MainWindow::createMenus()
     }
 }
 
+void MainWindow::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    // Minimized, restored, maximized or full screen: the picture is fitted
+    // and drawn anew as after a resize, even when the drawing area kept its
+    // size.
+    if (event->type() == QEvent::WindowStateChange)
+        m_orrery.resize();
+}
+
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (!m_orrery.closeRequested()) {

@@ -26,6 +26,7 @@ public:
     SurfaceView *drawingArea() const { return m_drawingArea; }
 
 protected:
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -19,7 +19,11 @@ void QtWindowServices::processEvents()
 
 void QtWindowServices::wait(int milliseconds)
 {
-    std::this_thread::sleep_until(m_pacer.endOfWait(WaitPacer::Clock::now(), std::chrono::milliseconds(milliseconds)));
+    // The whole length from now, to an absolute deadline: however early the
+    // system wakes the thread, it sleeps again until the deadline, and a late
+    // wake-up is not carried into the next wait.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    std::this_thread::sleep_until(deadline);
 }
 
 WindowServices::Answer QtWindowServices::ask(const QString &question)

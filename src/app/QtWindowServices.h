@@ -1,15 +1,13 @@
 #pragma once
 
-#include "WaitPacer.h"
 #include "animation/WindowServices.h"
 
 #include <QPointer>
 #include <QWidget>
 
 // The window services on Qt: the event pass is one round of the
-// application's event processing, the wait a sleep of the thread paced to a
-// steady rhythm (see WaitPacer), the question a QMessageBox titled with the
-// application's name.
+// application's event processing, the wait a sleep of the thread, the
+// question a QMessageBox titled with the application's name.
 class QtWindowServices : public WindowServices
 {
 public:
@@ -23,5 +21,4 @@ public:
 
 private:
     QPointer<QWidget> m_dialogParent;
-    WaitPacer m_pacer;
 };

@@ -211,7 +211,7 @@ bool Orrery::closeRequested()
 
 void Orrery::windowClosed()
 {
-    // A loop may still run here (after a reset or a finished nested loop):
+    // A loop may still run here (between a reset and its next stop check):
     // it must end without drawing on the closed window.
     m_loop.windowClosed();
 }

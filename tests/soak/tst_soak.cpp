@@ -6,7 +6,7 @@
 // empty drawing areas, close requests answered both ways) with tens of
 // thousands of commands chosen by a seeded generator. Commands also arrive
 // inside the animation's event passes, at random passes of random steps, and
-// starts nest down to the bound of AnimationLoop::kMaxNestedLoops and beyond.
+// starts requested while the planets move must change nothing.
 // After every command the window's state is checked, and whenever no loop runs
 // the picture is compared with a fresh clear-and-redraw.
 //
@@ -253,6 +253,9 @@ private:
 
     MainWindow &window() { return *m_window; }
     AnimationLoop &loop() { return m_window->orrery().loop(); }
+    // One loop at most: a start while one runs does nothing.
+    static constexpr int kMaxLoops = 1;
+    int runningLoops() { return loop().isRunning() ? 1 : 0; }
 
     // --- choosing ---------------------------------------------------------
 
@@ -314,7 +317,7 @@ private:
 
     void note(const QString &what)
     {
-        const int depth = m_window ? loop().runningLoops() : 0;
+        const int depth = m_window ? runningLoops() : 0;
         m_recent.push_back(QStringLiteral("#%1 depth %2: %3").arg(m_commands).arg(depth).arg(what));
         if (m_recent.size() > 40)
             m_recent.pop_front();
@@ -476,9 +479,9 @@ private:
     void start()
     {
         const int route = between(0, 2);
-        const int depthBefore = loop().runningLoops();
+        const int depthBefore = runningLoops();
         const quint64 clearsBefore = window().orrery().surface().clearCount();
-        const bool atBound = depthBefore >= AnimationLoop::kMaxNestedLoops;
+        const bool atBound = depthBefore >= kMaxLoops;
         // Loops deeper than this one belong to starts that have returned.
         m_budgets.resize(std::size_t(depthBefore));
         bool started = true;
@@ -494,15 +497,15 @@ private:
         });
         if (m_windowGone)
             return;
-        if (loop().runningLoops() != depthBefore)
+        if (runningLoops() != depthBefore)
             fail(QStringLiteral("a start left %1 loops running instead of %2")
-                     .arg(loop().runningLoops())
+                     .arg(runningLoops())
                      .arg(depthBefore));
-        m_budgets.resize(std::size_t(loop().runningLoops()));
+        m_budgets.resize(std::size_t(runningLoops()));
         if (started && atBound) {
             ++m_refusedAtBound;
             if (window().orrery().surface().clearCount() != clearsBefore)
-                fail(QStringLiteral("a start beyond the nesting bound drew"));
+                fail(QStringLiteral("a start while the planets move drew"));
         }
     }
 
@@ -530,7 +533,7 @@ private:
         const bool direct = area->width() <= 0 || area->height() <= 0 || chance(0.3);
         issue(QStringLiteral("click %1").arg(direct ? "togglePlanets" : "mouse"), [&] {
             if (direct) {
-                if (loop().runningLoops() == 0)
+                if (runningLoops() == 0)
                     ++m_idleClicks;
                 window().orrery().togglePlanets();
                 return;
@@ -545,7 +548,7 @@ private:
 
     void noteAreaClick()
     {
-        if (m_window && loop().runningLoops() == 0)
+        if (m_window && runningLoops() == 0)
             ++m_idleClicks;
     }
 
@@ -610,7 +613,7 @@ private:
             if (closed == asks || closed != loop().isWindowClosed())
                 fail(QStringLiteral("close request: closed %1 while animating %2").arg(closed).arg(asks));
             if (closed) {
-                if (loop().runningLoops() > 0)
+                if (runningLoops() > 0)
                     ++m_closedWhileLooping;
                 m_windowGone = true;
                 m_imageAtClose = window().orrery().surface().image();
@@ -655,8 +658,8 @@ private:
             }
             return;
         }
-        const int depth = loop().runningLoops();
-        if (depth < 1 || depth > AnimationLoop::kMaxNestedLoops) {
+        const int depth = runningLoops();
+        if (depth < 1 || depth > kMaxLoops) {
             fail(QStringLiteral("an event pass at nesting depth %1").arg(depth));
             return;
         }
@@ -684,7 +687,7 @@ private:
         m_drainPasses = 0;
 
         if (m_diving) {
-            if (depth < AnimationLoop::kMaxNestedLoops || m_startsLeftAtBound-- > 0) {
+            if (depth < kMaxLoops || m_startsLeftAtBound-- > 0) {
                 start();
                 return;
             }
@@ -726,8 +729,8 @@ private:
     {
         if (!m_window)
             return;
-        if (loop().runningLoops() != 0)
-            fail(QStringLiteral("%1 loops still run after their command returned").arg(loop().runningLoops()));
+        if (runningLoops() != 0)
+            fail(QStringLiteral("%1 loops still run after their command returned").arg(runningLoops()));
         if (m_windowGone) {
             // Closing ends every loop, and nothing is drawn on the closed window.
             if (!loop().isWindowClosed())
@@ -787,8 +790,8 @@ private:
             if (n != 7 && n != 8 && !buttonAt(n)->isEnabled())
                 fail(QStringLiteral("%1 was disabled").arg(QLatin1String(kButtonNames[n])));
         }
-        if (loop().runningLoops() > AnimationLoop::kMaxNestedLoops)
-            fail(QStringLiteral("%1 loops nest").arg(loop().runningLoops()));
+        if (runningLoops() > kMaxLoops)
+            fail(QStringLiteral("%1 loops nest").arg(runningLoops()));
 
         // The view follows the drawing area, whatever its size.
         const DrawingSurface &surface = window().orrery().surface();
