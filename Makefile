@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Kestravo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # A thin layer over CMake: each target first installs what the machine lacks.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)

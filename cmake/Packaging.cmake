@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Kestravo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The Debian package: everything `cmake --install` puts under /usr, with the
 # library dependencies read from the binary by dpkg-shlibdeps. Built by
 # `cpack -G DEB` in the build directory (`make package` from the top).

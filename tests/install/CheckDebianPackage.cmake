@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Kestravo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 cmake_minimum_required(VERSION 3.22)
 
 # Builds the Debian package the way `make package` does and checks what it
