@@ -13,7 +13,7 @@ packages=(
     libbenchmark-dev
     xvfb xauth openbox xdotool x11-utils imagemagick
     desktop-file-utils appstream dpkg-dev file
-    reuse lintian man-db
+    reuse lintian man-db mandoc
     weston
 )
 
