@@ -1,8 +1,11 @@
+# SPDX-FileCopyrightText: 2026 The Kestravo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # A thin layer over CMake: each target first installs what the machine lacks.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test soak bench clock-rate package clean
+.PHONY: all deps configure build run test portable soak bench clock-rate package clean
 
 all: build
 
@@ -20,7 +23,18 @@ run: build
 
 test: build
 	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory portable
 	@$(MAKE) --no-print-directory soak
+
+# The program built with the portable fallbacks of every Linux- and X11-only
+# piece (KESTRAVO_PORTABLE=ON), in a build directory of its own, and its unit
+# tests: the rest of the program needs none of those pieces. The tests of the
+# running program, which check exactly those pieces, are left out here.
+PORTABLE_BUILD_DIR ?= build-portable
+portable: deps
+	@test -f $(PORTABLE_BUILD_DIR)/CMakeCache.txt || cmake -S . -B $(PORTABLE_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRAVO_PORTABLE=ON -DKESTRAVO_BUILD_BENCH=OFF
+	@cmake --build $(PORTABLE_BUILD_DIR) -j $(JOBS)
+	@cd $(PORTABLE_BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) -LE 'e2e|install|program|soak'
 
 # The random-input soak of the window, built with AddressSanitizer and
 # UndefinedBehaviorSanitizer in a build directory of its own.

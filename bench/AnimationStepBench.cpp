@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kestravo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One animation step on a shown 3840 x 2160 main window with the wait taken
 // out: both event passes, the draw and erase passes and the repaints of what
 // they changed. Judged against the 50 ms the step waits.

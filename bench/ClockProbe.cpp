@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kestravo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Reads the simulated time back from a screenshot of the program taken while
 // the planets stand still: Mars stands at angle t and Jupiter at t / 2.5 from
 // the Sun, measured with y growing downward. Mars gives t up to whole turns,

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kestravo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What one full redraw costs on a 3840 x 2160 surface, against the fill that
 // every redraw starts with.
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Kestravo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # How fast the program's simulated time runs against the wall clock, and what
 # the running animation costs the processor, on a 3840 x 2160 virtual screen.
 #

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kestravo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Runs the benchmarks under the offscreen platform on a 3840 x 2160 screen and
 // ends with the speed goals as ratios of figures from this same run.
 

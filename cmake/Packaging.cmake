@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Kestravo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The Debian package: everything `cmake --install` puts under /usr, with the
 # library dependencies read from the binary by dpkg-shlibdeps. Built by
 # `cpack -G DEB` in the build directory (`make package` from the top).
@@ -7,7 +10,8 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kestravo)
 set(CPACK_PACKAGE_VENDOR "Kestravo developers")
 set(CPACK_PACKAGE_CONTACT "Kestravo developers <kestravo@example.org>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+# Debian's synopsis: a phrase without a leading article.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "solar system as a moving picture, for the classroom")
 # Lines kept short: package tools show the description as written.
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
     "A small teaching program for the classroom: a red Sun, eight planets on"
@@ -24,6 +28,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # platform plugin ships in libqt6gui6, which shlibdeps does find.)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "fonts-noto-cjk | fonts-wqy-microhei | fonts-wqy-zenhei, qt6-translations-l10n")
+# Qt's Wayland platform plugin, for running natively on a Wayland desktop;
+# without it the program runs there through X11.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 
 # `make package_source` packs the sources only, never build trees or history.
 set(CPACK_SOURCE_GENERATOR TGZ)

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Kestravo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Starts the program, or says in one line why it cannot be shown.
 set -euo pipefail
 binary=$1

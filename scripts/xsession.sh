@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Kestravo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Starts a virtual X display with a window manager and runs a command in it.
 # Usage: scripts/xsession.sh WIDTHxHEIGHT COMMAND...
 set -euo pipefail

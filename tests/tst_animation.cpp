@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kestravo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The animation loop driven pass by pass through a fake runtime: its states,
 // stop requests in each event pass, commands during the motion, nesting, the
 // end bound and closing.

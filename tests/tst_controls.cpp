@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kestravo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The user's side of the window: buttons, menus, keys, the click on the
 // picture and the question box.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kestravo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window on a screen scaled by 2 (run with QT_SCALE_FACTOR=2): the picture
 // is held and shown in device pixels, so it is as sharp as on a normal screen,
 // while figures, pens and buttons keep their sizes in window units.

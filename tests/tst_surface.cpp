@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kestravo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The retained XOR surface: exact XOR for every figure, twips, colours and
 // the random source.
 

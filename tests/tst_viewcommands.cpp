@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kestravo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The view commands: their guards, their arithmetic to the last digit, and
 // what they do to the picture.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kestravo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "Application.h"
 
 #include <QApplication>
@@ -5,9 +8,15 @@
 #include <QLocale>
 #include <QTranslator>
 
+void setApplicationIdentity()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("kestravo"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KESTRAVO_VERSION));
+}
+
 void setUpApplication(QApplication &app)
 {
-    QApplication::setApplicationName(QStringLiteral("kestravo"));
+    setApplicationIdentity();
     // Also the title of the question box, which passes none of its own.
     QApplication::setApplicationDisplayName(QStringLiteral("Kestravo"));
     QApplication::setDesktopFileName(QStringLiteral("kestravo"));

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kestravo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "Orrery.h"
 
 Orrery::Orrery(WindowServices &services, QObject *parent)

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kestravo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The real program on a virtual desktop of its own: started as a user starts
 // it, driven by real key presses and clicks, and judged by the pixels on the
 // screen against the rules that place the Sun, the orbits and the planets.

@@ -1,8 +1,12 @@
+# SPDX-FileCopyrightText: 2026 The Kestravo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 cmake_minimum_required(VERSION 3.22)
 
 # Builds the Debian package the way `make package` does and checks what it
 # declares and holds: its dependencies (found by dpkg-shlibdeps, plus the ones
-# the binary cannot show) and every installed file under /usr.
+# the binary cannot show), every installed file under /usr, and that lintian
+# finds neither an error nor a warning in it.
 
 include(${CMAKE_CURRENT_LIST_DIR}/InstalledFiles.cmake)
 
@@ -32,6 +36,7 @@ endfunction()
 package_field(Package name)
 package_field(Version version)
 package_field(Depends depends)
+package_field(Recommends recommends)
 message(STATUS "Depends: ${depends}")
 if(NOT name STREQUAL "kestravo" OR NOT version STREQUAL PACKAGE_VERSION)
     message(FATAL_ERROR "package is ${name} ${version}, expected kestravo ${PACKAGE_VERSION}")
@@ -60,6 +65,11 @@ if(NOT depends MATCHES "libqt6widgets6 \\(>= 6")
     message(FATAL_ERROR "Depends names Qt without a version: ${depends}")
 endif()
 
+# Qt's Wayland plugin, for running natively on a Wayland desktop.
+if(NOT recommends MATCHES "(^|, )qt6-wayland( |,|$)")
+    message(FATAL_ERROR "Recommends lacks qt6-wayland: ${recommends}")
+endif()
+
 execute_process(COMMAND ${DPKG_DEB} --contents ${packages} OUTPUT_VARIABLE contents)
 foreach(relative IN LISTS KESTRAVO_INSTALLED_FILES)
     if(NOT contents MATCHES " \\./usr/${relative}\n")
@@ -68,6 +78,14 @@ foreach(relative IN LISTS KESTRAVO_INSTALLED_FILES)
 endforeach()
 if(NOT contents MATCHES "-rwxr-xr-x [^\n]* \\./usr/bin/kestravo\n")
     message(FATAL_ERROR "/usr/bin/kestravo is not executable in the package:\n${contents}")
+endif()
+
+# Debian's own checks of a package: no E: and no W: line (I: notes pass).
+execute_process(COMMAND ${LINTIAN} --fail-on error,warning ${packages}
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+message(STATUS "lintian:\n${output}")
+if(NOT result EQUAL 0 OR output MATCHES "(^|\n)[EW]: ")
+    message(FATAL_ERROR "lintian finds fault with the package (exit ${result}):\n${output}${errors}")
 endif()
 
 file(REMOVE_RECURSE ${WORK_DIR})

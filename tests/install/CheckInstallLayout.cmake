@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Kestravo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 cmake_minimum_required(VERSION 3.22)
 
 # Installs the build into an empty staging directory (DESTDIR, prefix /usr),

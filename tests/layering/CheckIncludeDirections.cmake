@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Kestravo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Fails when a file under SOURCE_DIR includes a file of a layer above its own.
 # The layers, lowest first; a folder may include its own layer and those below.
 #   cmake -DSOURCE_DIR=<src> -P CheckIncludeDirections.cmake

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kestravo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A random-input soak of the main window.
 //
 // The real window, shown off screen with a FakeServices, is driven through the

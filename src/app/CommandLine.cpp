@@ -1,0 +1,82 @@
+// SPDX-FileCopyrightText: 2026 The Kestravo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "CommandLine.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <cstdio>
+
+namespace {
+
+void print(std::FILE *stream, const QString &text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
+// The options QGuiApplication and QApplication take from the command line.
+const char *const kQtOptionsWithValue[] = {
+    "platform", "platformpluginpath", "platformtheme", "plugin", "display", "geometry",
+    "qwindowgeometry", "qwindowtitle", "title", "qwindowicon", "icon", "name", "session",
+    "style", "stylesheet", "qmljsdebugger",
+};
+const char *const kQtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+
+} // namespace
+
+CommandLine readCommandLine(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("The solar system as a moving picture, for the classroom."));
+    // Qt's own options are written with one dash: "-platform wayland".
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    for (const char *name : kQtOptionsWithValue) {
+        QCommandLineOption option(QString::fromLatin1(name));
+        option.setValueName(QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+    for (const char *name : kQtFlags) {
+        QCommandLineOption option(QString::fromLatin1(name));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+
+    const QString program = QCoreApplication::applicationName();
+    CommandLine result;
+    if (!parser.parse(arguments)) {
+        print(stderr, QStringLiteral("%1: %2\nTry '%1 --help' for more information.\n").arg(program, parser.errorText()));
+        result.exitCode = 2;
+        return result;
+    }
+    // --help-all, which the help option brings along, gives the same text.
+    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
+        QString text = parser.helpText();
+        // Without an application object Qt cannot know the program's name.
+        text.replace(QStringLiteral("<executable_name>"), program);
+        text += QStringLiteral("\nQt's own options such as -platform NAME, -display DISPLAY or -style NAME are also "
+                               "accepted; see the manual page kestravo(1).\n");
+        print(stdout, text);
+        result.exitCode = 0;
+        return result;
+    }
+    if (parser.isSet(version)) {
+        print(stdout, QStringLiteral("%1 %2\n").arg(program, QCoreApplication::applicationVersion()));
+        result.exitCode = 0;
+        return result;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        print(stderr, QStringLiteral("%1: unexpected argument '%2'\nTry '%1 --help' for more information.\n")
+                          .arg(program, parser.positionalArguments().constFirst()));
+        result.exitCode = 2;
+        return result;
+    }
+    result.platform = parser.value(QStringLiteral("platform"));
+    result.display = parser.value(QStringLiteral("display"));
+    return result;
+}

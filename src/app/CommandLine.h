@@ -1,0 +1,24 @@
+// SPDX-FileCopyrightText: 2026 The Kestravo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// What the command line asks for. The program's own options (--help,
+// --version) are answered here, before any window system is needed; Qt's
+// platform options (-platform, -display, -style, ...) are accepted and left
+// for QApplication, which reads them itself.
+struct CommandLine
+{
+    // Set when the program ends here: 0 after --help or --version, 2 after
+    // an option or argument it does not know (the reason is on stderr).
+    std::optional<int> exitCode;
+    QString platform; // the value of -platform, if given
+    QString display;  // the value of -display, if given
+};
+
+CommandLine readCommandLine(const QStringList &arguments);
