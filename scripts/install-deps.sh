@@ -11,7 +11,7 @@ packages=(
     qt6-base-dev qt6-translations-l10n qt6-wayland libx11-dev
     fonts-noto-cjk fonts-dejavu-core
     libbenchmark-dev
-    xvfb xauth openbox xdotool x11-utils imagemagick
+    xvfb xauth openbox xdotool x11-utils xclip imagemagick
     desktop-file-utils appstream dpkg-dev file
     reuse lintian man-db mandoc
     weston

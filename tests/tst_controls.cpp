@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -381,6 +382,84 @@ private slots:
         QVERIFY(!handled);
         QCoreApplication::processEvents();
         QVERIFY(handled);
+    }
+
+    void buttonsExplainThemselves_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("toolTip");
+        const struct { const char *name, *toolTip; } rows[] = {
+            {"nearViewButton", "近地球可视 (F4)"}, {"wholeSystemButton", "太阳系可视 (F3)"},
+            {"zoomInButton", "放大 (F1)"},        {"zoomOutButton", "缩小 (F2)"},
+            {"sideViewButton", "向侧视倾斜 (F5)"}, {"topViewButton", "向俯视倾斜 (F6)"},
+            {"startButton", "开始运动 (F7)"},      {"stopButton", "停止运动 (F8)"},
+            {"leftButton", "向左移动 (←)"},        {"rightButton", "向右移动 (→)"},
+            {"upButton", "向上移动 (↑)"},          {"downButton", "向下移动 (↓)"},
+            {"refreshButton", "重画画面"},         {"resetButton", "复原俯视、居中和时间"},
+        };
+        for (const auto &row : rows)
+            QTest::addRow("%s", row.name) << QString::fromLatin1(row.name) << QString::fromUtf8(row.toolTip);
+    }
+
+    void buttonsExplainThemselves()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, toolTip);
+        FakeServices runtime;
+        MainWindow window(&runtime);
+        QPushButton *button = window.findChild<QPushButton *>(name);
+        QVERIFY(button);
+        QCOMPARE(button->toolTip(), toolTip);
+        QCOMPARE(button->accessibleName(), button->text());
+        QCOMPARE(button->accessibleDescription(), toolTip);
+        QVERIFY(!window.drawingArea()->accessibleName().isEmpty());
+        QVERIFY(window.drawingArea()->accessibleDescription().contains(QString::fromUtf8("行星")));
+    }
+
+    void f11TogglesFullScreenAndEscLeavesIt()
+    {
+        FakeServices runtime;
+        MainWindow window(&runtime);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        Orrery &orrery = window.orrery();
+
+        // Esc does nothing while the window is not full screen.
+        quint64 clears = orrery.surface().clearCount();
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QVERIFY(!window.isFullScreen());
+        QCOMPARE(orrery.surface().clearCount(), clears);
+
+        for (Qt::Key leave : {Qt::Key_F11, Qt::Key_Escape}) {
+            QTest::keyClick(&window, Qt::Key_F11);
+            QVERIFY(window.isFullScreen());
+            QVERIFY(orrery.surface().clearCount() > clears); // drawn anew through the resize path
+            QCOMPARE(orrery.view().centerX, orrery.surface().widthTwips() / 2);
+            clears = orrery.surface().clearCount();
+            QTest::keyClick(&window, leave);
+            QVERIFY(!window.isFullScreen());
+            QVERIFY(window.windowState() & Qt::WindowMaximized);
+            QVERIFY(orrery.surface().clearCount() > clears);
+            clears = orrery.surface().clearCount();
+        }
+    }
+
+    void ctrlCCopiesThePictureWithoutTheButtons()
+    {
+        FakeServices runtime;
+        MainWindow window(&runtime);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QGuiApplication::clipboard()->clear();
+        window.orrery().tiltTowardSide();
+        QTest::keyClick(&window, Qt::Key_C, Qt::ControlModifier);
+        const QImage copied = QGuiApplication::clipboard()->image();
+        QVERIFY(!copied.isNull());
+        QCOMPARE(copied.convertToFormat(QImage::Format_RGB32), window.orrery().surface().image());
+        // Ctrl+C is no arrow: the view stayed as it was.
+        QCOMPARE(window.orrery().view().panX, 0.0f);
     }
 
     void windowTitleAndIcon()

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -30,26 +31,33 @@ struct ButtonRow
     int tabIndex;
     const char *caption;
     Intent intent;
+    const char *description; // for the tooltip and screen readers
+    const char *key;         // the key that does the same, or nullptr
 };
 
 // Left to right, in five groups: zoom, tilt, motion, move, redraw. The start
 // button comes first in the tab order and holds the focus at the start.
 constexpr ButtonRow kButtons[] = {
-    {"nearViewButton", 0, 1, "近日", &Orrery::showNearEarth},
-    {"wholeSystemButton", 644, 2, "远日", &Orrery::showWholeSystem},
-    {"zoomInButton", 1288, 3, "放大", &Orrery::zoomIn},
-    {"zoomOutButton", 1932, 4, "缩小", &Orrery::zoomOut},
-    {"sideViewButton", 2700, 5, "侧视", &Orrery::tiltTowardSide},
-    {"topViewButton", 3345, 6, "俯视", &Orrery::tiltTowardTop},
-    {"startButton", 4110, 0, "开始", &Orrery::startFromButton},
-    {"stopButton", 4755, 7, "停止", &Orrery::stopFromButton},
-    {"leftButton", 5505, 8, "左", &Orrery::panLeft},
-    {"rightButton", 6150, 9, "右", &Orrery::panRight},
-    {"upButton", 6795, 10, "上", &Orrery::panUp},
-    {"downButton", 7440, 11, "下", &Orrery::panDown},
-    {"refreshButton", 8160, 12, "刷新", &Orrery::refresh},
-    {"resetButton", 8760, 13, "复原", &Orrery::reset},
+    {"nearViewButton", 0, 1, "近日", &Orrery::showNearEarth, "近地球可视", "F4"},
+    {"wholeSystemButton", 644, 2, "远日", &Orrery::showWholeSystem, "太阳系可视", "F3"},
+    {"zoomInButton", 1288, 3, "放大", &Orrery::zoomIn, "放大", "F1"},
+    {"zoomOutButton", 1932, 4, "缩小", &Orrery::zoomOut, "缩小", "F2"},
+    {"sideViewButton", 2700, 5, "侧视", &Orrery::tiltTowardSide, "向侧视倾斜", "F5"},
+    {"topViewButton", 3345, 6, "俯视", &Orrery::tiltTowardTop, "向俯视倾斜", "F6"},
+    {"startButton", 4110, 0, "开始", &Orrery::startFromButton, "开始运动", "F7"},
+    {"stopButton", 4755, 7, "停止", &Orrery::stopFromButton, "停止运动", "F8"},
+    {"leftButton", 5505, 8, "左", &Orrery::panLeft, "向左移动", "←"},
+    {"rightButton", 6150, 9, "右", &Orrery::panRight, "向右移动", "→"},
+    {"upButton", 6795, 10, "上", &Orrery::panUp, "向上移动", "↑"},
+    {"downButton", 7440, 11, "下", &Orrery::panDown, "向下移动", "↓"},
+    {"refreshButton", 8160, 12, "刷新", &Orrery::refresh, "重画画面", nullptr},
+    {"resetButton", 8760, 13, "复原", &Orrery::reset, "复原俯视、居中和时间", nullptr},
 };
+
+// What the drawing area is, for screen readers.
+constexpr const char *kDrawingAreaName = "太阳系画面";
+constexpr const char *kDrawingAreaDescription =
+    "太阳、八大行星的轨道、小行星带和冥王星轨道，行星在轨道上运动；单击画面可隐藏或显示行星";
 
 struct MenuItemRow
 {
@@ -93,8 +101,12 @@ MainWindow::MainWindow(WindowServices *services, QWidget *parent)
     connect(m_drawingArea, &SurfaceView::resized, &m_orrery, &Orrery::resize);
     connect(m_drawingArea, &SurfaceView::clicked, &m_orrery, &Orrery::togglePlanets);
 
+    m_drawingArea->setAccessibleName(QString::fromUtf8(kDrawingAreaName));
+    m_drawingArea->setAccessibleDescription(QString::fromUtf8(kDrawingAreaDescription));
+
     createButtons();
     createMenus();
+    createClassroomKeys();
     installEventFilter(this);
     m_drawingArea->installEventFilter(this);
 
@@ -121,6 +133,11 @@ void MainWindow::createButtons()
         button->setObjectName(QString::fromLatin1(row.objectName));
         button->setGeometry(pixels(row.leftTwips), 0, pixels(kButtonWidthTwips), pixels(kButtonHeightTwips));
         button->setAutoDefault(false);
+        const QString description = QString::fromUtf8(row.description);
+        button->setToolTip(row.key ? QStringLiteral("%1 (%2)").arg(description, QString::fromUtf8(row.key))
+                                   : description);
+        button->setAccessibleName(QString::fromUtf8(row.caption));
+        button->setAccessibleDescription(button->toolTip());
         button->installEventFilter(this);
         connect(button, &QPushButton::clicked, &m_orrery, row.intent);
         byTabIndex[row.tabIndex] = button;
@@ -173,9 +190,54 @@ void MainWindow::createMenus()
     }
 }
 
+void MainWindow::createClassroomKeys()
+{
+    // Keys without a menu item or button: they belong to the window.
+    auto *fullScreen = new QAction(this);
+    fullScreen->setObjectName(QStringLiteral("fullScreenAction"));
+    fullScreen->setShortcut(QKeySequence(Qt::Key_F11));
+    connect(fullScreen, &QAction::triggered, this, &MainWindow::toggleFullScreen);
+    addAction(fullScreen);
+
+    // Esc only while full screen, so that it reaches whatever else wants it
+    // the rest of the time.
+    m_leaveFullScreen = new QAction(this);
+    m_leaveFullScreen->setObjectName(QStringLiteral("leaveFullScreenAction"));
+    m_leaveFullScreen->setShortcut(QKeySequence(Qt::Key_Escape));
+    m_leaveFullScreen->setEnabled(false);
+    connect(m_leaveFullScreen, &QAction::triggered, this, &MainWindow::toggleFullScreen);
+    addAction(m_leaveFullScreen);
+
+    auto *copy = new QAction(this);
+    copy->setObjectName(QStringLiteral("copyPictureAction"));
+    copy->setShortcut(QKeySequence::Copy);
+    connect(copy, &QAction::triggered, this, &MainWindow::copyPicture);
+    addAction(copy);
+}
+
+void MainWindow::toggleFullScreen()
+{
+    if (isFullScreen()) {
+        setWindowState(m_stateBeforeFullScreen);
+    } else {
+        m_stateBeforeFullScreen = windowState() & ~Qt::WindowMinimized;
+        setWindowState(windowState() | Qt::WindowFullScreen);
+    }
+}
+
+void MainWindow::copyPicture()
+{
+    // The picture as the drawing area shows it, without the buttons on it.
+    const QImage picture = m_orrery.surface().image().copy();
+    if (!picture.isNull())
+        QGuiApplication::clipboard()->setImage(picture);
+}
+
 void MainWindow::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && m_leaveFullScreen)
+        m_leaveFullScreen->setEnabled(isFullScreen());
     // Minimized, restored, maximized or full screen: the picture is fitted
     // and drawn anew as after a resize, even when the drawing area kept its
     // size.

@@ -8,6 +8,7 @@
 
 #include <QMainWindow>
 
+class QAction;
 class QPushButton;
 class SurfaceView;
 
@@ -36,10 +37,16 @@ protected:
 private:
     void createButtons();
     void createMenus();
+    // F11 for full screen, Esc to leave it, Ctrl+C to copy the picture.
+    void createClassroomKeys();
+    void toggleFullScreen();
+    void copyPicture();
 
     QtWindowServices m_qtServices;
     Orrery m_orrery;
     SurfaceView *m_drawingArea = nullptr;
     QPushButton *m_startButton = nullptr;
     QPushButton *m_stopButton = nullptr;
+    QAction *m_leaveFullScreen = nullptr;
+    Qt::WindowStates m_stateBeforeFullScreen = Qt::WindowMaximized;
 };

@@ -118,6 +118,11 @@ private slots:
     void stopShowsThePlanetsAtOneCommonTime();
     void closingWhileIdleEndsTheProgram();
     void closingDuringTheAnimationAsksFirst();
+    void secondStartChangesNothingAndOneStopStops();
+    void minimizeAndRestoreDrawTheWholePicture_data();
+    void minimizeAndRestoreDrawTheWholePicture();
+    void f11FillsTheScreenAndEscLeavesFullScreen();
+    void ctrlCCopiesThePictureWithoutTheButtons();
 
 private:
     using Accept = std::function<bool(const QImage &)>;
@@ -145,6 +150,12 @@ private:
     };
     TimeFit readBackTime(const QImage &shot, double maxT) const;
     bool closeAndExpectExit();
+    // Starts the planets with F7 and waits until the picture has changed a few times.
+    bool startAndSeeThemMove(int changes);
+    // Stops them with F8; the picture must come to rest with the nine planets
+    // at one step time and no other figure of theirs: a click hides them all.
+    void stopAndExpectOneStandingSet(qint64 runningMs);
+    bool xdotool(const QStringList &arguments) const;
 
     VirtualDesktop m_desktop;
     QProcess m_program;
@@ -501,6 +512,184 @@ bool DesktopTest::closeAndExpectExit()
         return false;
     }
     return true;
+}
+
+bool DesktopTest::startAndSeeThemMove(int changes)
+{
+    if (!m_desktop.pressKeys(QStringLiteral("F7")))
+        return false;
+    QImage frame = m_desktop.screenshot();
+    for (int change = 0; change < changes; ++change) {
+        const QImage before = frame;
+        frame = waitForPicture([&](const QImage &s) { return s != before; }, QStringLiteral("the planets moving"));
+        if (frame.isNull())
+            return false;
+    }
+    return true;
+}
+
+void DesktopTest::stopAndExpectOneStandingSet(qint64 runningMs)
+{
+    QVERIFY(m_desktop.pressKeys(QStringLiteral("F8")));
+    const QImage stopped = waitForStillPicture({}, QStringLiteral("the planets standing still after F8"));
+    QVERIFY2(!stopped.isNull(), "after F8 the picture does not come to rest");
+    const double maxT = 0.1 + double(runningMs) / 1000.0;
+    const TimeFit fit = readBackTime(stopped, maxT);
+    QVERIFY2(fit.worstPx <= kPlaceTolerancePx && fit.t > 0,
+             qPrintable(QStringLiteral("no step time up to %1 fits the inner planets; the best, %2, is %3 pixels off. "
+                                       "Seen:\n%4").arg(maxT).arg(fit.t).arg(fit.worstPx).arg(fit.seen)));
+    QVERIFY(m_desktop.click(freeSpot()));
+    const QImage hidden = waitForStillPicture([&](const QImage &s) { return s != stopped; },
+                                              QStringLiteral("planets hidden by a click after the stop"));
+    QVERIFY2(!hidden.isNull(), "a click after the stop changed nothing");
+    // Every planet's colour is gone from the picture: no second set stands anywhere.
+    for (const rules::Planet &planet : rules::kPlanets) {
+        const picture::Blob left = picture::findColour(hidden, planet.colour, sky(m_view));
+        QVERIFY2(left.pixels == 0, qPrintable(QStringLiteral("%1's colour is still seen around %2")
+                                                  .arg(QLatin1String(planet.name), describe(left.centre))));
+    }
+    QCOMPARE(picture::findColour(hidden, rules::kPluto.colour, sky(m_view)).pixels, 0);
+}
+
+bool DesktopTest::xdotool(const QStringList &arguments) const
+{
+    return m_desktop.run(QStringLiteral("xdotool"), arguments).has_value();
+}
+
+void DesktopTest::secondStartChangesNothingAndOneStopStops()
+{
+    QElapsedTimer running;
+    running.start();
+    QVERIFY2(startAndSeeThemMove(3), "after F7 the picture does not change");
+    // A second start while they move: no second set of planets, no second loop.
+    QVERIFY(m_desktop.pressKeys(QStringLiteral("F7")));
+    QImage frame = m_desktop.screenshot();
+    for (int change = 0; change < 3; ++change) {
+        const QImage before = frame;
+        frame = waitForPicture([&](const QImage &s) { return s != before; }, QStringLiteral("moving on"));
+        QVERIFY2(!frame.isNull(), "after the second F7 the planets stand still");
+    }
+    stopAndExpectOneStandingSet(running.elapsed());
+}
+
+void DesktopTest::minimizeAndRestoreDrawTheWholePicture_data()
+{
+    QTest::addColumn<bool>("animating");
+    QTest::addRow("idle") << false;
+    QTest::addRow("animating") << true;
+}
+
+void DesktopTest::minimizeAndRestoreDrawTheWholePicture()
+{
+    QFETCH(bool, animating);
+    QElapsedTimer running;
+    running.start();
+    if (animating) {
+        QVERIFY2(startAndSeeThemMove(2), "after F7 the picture does not change");
+    } else {
+        // Hidden by a click: a redraw brings them back.
+        QVERIFY(m_desktop.click(freeSpot()));
+        const QImage hidden = waitForStillPicture([&](const QImage &s) { return s != m_startPicture; },
+                                                  QStringLiteral("planets hidden by a click"));
+        QVERIFY2(!hidden.isNull(), "a click did not hide the planets");
+        QVERIFY(planetsSeen(hidden, m_view, 0).isEmpty());
+    }
+
+    const QString id = QString::number(m_window);
+    QVERIFY(xdotool({QStringLiteral("windowminimize"), QStringLiteral("--sync"), id}));
+    QVERIFY2(waitFor([&] {
+                 const auto facts = m_desktop.windowFacts(m_window);
+                 return facts && facts->states.contains(QStringLiteral("_NET_WM_STATE_HIDDEN"));
+             }),
+             "the window did not minimize");
+    QTest::qWait(300);
+    QVERIFY(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), id}));
+    QVERIFY2(waitFor([&] { return m_desktop.focusedWindow() == m_window; }), "the window did not come back");
+
+    if (animating) {
+        QImage frame = m_desktop.screenshot();
+        for (int change = 0; change < 3; ++change) {
+            const QImage before = frame;
+            frame = waitForPicture([&](const QImage &s) { return s != before; },
+                                   QStringLiteral("the planets moving on after the restore"));
+            QVERIFY2(!frame.isNull(), "after the restore the planets stand still");
+        }
+        stopAndExpectOneStandingSet(running.elapsed());
+    } else {
+        const QImage restored = waitForStillPicture(
+            [&](const QImage &s) {
+                // The four inner planets; the others stand beyond the screen in this view.
+                for (std::size_t i = 0; i < 4; ++i) {
+                    const rules::Planet &planet = rules::kPlanets[i];
+                    const Disc disc{m_view.planet(planet, 0), rules::reachPx(planet)};
+                    if (picture::findColour(s, planet.colour, disc).pixels == 0)
+                        return false;
+                }
+                return true;
+            },
+            QStringLiteral("the planets back after the restore"));
+        QVERIFY2(!restored.isNull(), "after minimize and restore the planets hidden by the click are not back");
+    }
+}
+
+void DesktopTest::f11FillsTheScreenAndEscLeavesFullScreen()
+{
+    auto state = [this](const QString &atom) {
+        const auto facts = m_desktop.windowFacts(m_window);
+        return facts && facts->states.contains(atom);
+    };
+    QVERIFY(m_desktop.pressKeys(QStringLiteral("F11")));
+    QVERIFY2(waitFor([&] { return state(QStringLiteral("_NET_WM_STATE_FULLSCREEN")); }), "F11 did not go full screen");
+    // No frame, no panel: the window covers the whole screen, and the
+    // picture is drawn anew for it with the Sun in the middle of the area.
+    const QImage full = waitForStillPicture(
+        [&](const QImage &shot) {
+            const auto facts = m_desktop.windowFacts(m_window);
+            if (!facts || facts->client != QRect(QPoint(0, 0), kScreen))
+                return false;
+            const auto area = picture::findDrawingArea(shot, facts->client, rules::kBackground);
+            if (!area || area->width() != kScreen.width())
+                return false;
+            const View view{QPointF(area->topLeft()), QSizeF(area->size())};
+            return picture::findColour(shot, rules::kSunColour, Disc{view.sun(), 2}).pixels > 0;
+        },
+        QStringLiteral("the full-screen picture with the Sun in the middle"));
+    QVERIFY2(!full.isNull(), "the full-screen window does not cover the screen or its picture is not centred");
+
+    QVERIFY(m_desktop.pressKeys(QStringLiteral("Escape")));
+    QVERIFY2(waitFor([&] {
+                 return !state(QStringLiteral("_NET_WM_STATE_FULLSCREEN"))
+                        && state(QStringLiteral("_NET_WM_STATE_MAXIMIZED_VERT"));
+             }),
+             "Esc did not leave full screen for the maximized window");
+    const QImage back = waitForStillPicture(
+        [&](const QImage &shot) {
+            return picture::findColour(shot, rules::kSunColour, Disc{m_view.sun(), 2}).pixels > 0;
+        },
+        QStringLiteral("the maximized picture again"));
+    QVERIFY2(!back.isNull(), "after Esc the picture is not centred in the maximized window");
+}
+
+void DesktopTest::ctrlCCopiesThePictureWithoutTheButtons()
+{
+    QVERIFY(m_desktop.pressKeys(QStringLiteral("ctrl+c")));
+    std::optional<QByteArray> png;
+    QVERIFY2(waitFor([&] {
+                 png = m_desktop.run(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                                              QStringLiteral("-t"), QStringLiteral("image/png"),
+                                                              QStringLiteral("-o")});
+                 return png && !png->isEmpty();
+             }),
+             "after Ctrl+C the clipboard holds no image");
+    const QImage copied = QImage::fromData(*png, "PNG").convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(copied.size(), m_view.size.toSize());
+    // Below the row of buttons it is the picture on the screen; where the
+    // buttons stand it shows the picture beneath them.
+    const QImage shot = m_desktop.screenshot();
+    const QRect below(QPoint(0, int(std::ceil(kButtonRowPx)) + 1), copied.size() - QSize(0, int(std::ceil(kButtonRowPx)) + 1));
+    QCOMPARE(copied.copy(below), shot.copy(below.translated(m_view.origin.toPoint())));
+    QVERIFY(copied.copy(buttonRect(m_view, 4110).translated(-m_view.origin).toAlignedRect())
+            != shot.copy(buttonRect(m_view, 4110).toAlignedRect()));
 }
 
 QPoint DesktopTest::freeSpot() const
