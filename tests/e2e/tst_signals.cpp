@@ -7,14 +7,13 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTest>
+
+#include "ProgramUnderTest.h"
 #include <QThread>
 
 #include <csignal>
 #include <functional>
 
-#ifndef KESTRAVO_PROGRAM
-#error "KESTRAVO_PROGRAM must name the program under test"
-#endif
 
 namespace {
 
@@ -22,24 +21,14 @@ const QSize kScreen(1280, 800);
 constexpr int kPatienceMs = 20000;
 const QString kTitle = QStringLiteral("Kestravo");
 
-QString programPath()
-{
-    const QString chosen = qEnvironmentVariable("KESTRAVO_PROGRAM");
-    return chosen.isEmpty() ? QStringLiteral(KESTRAVO_PROGRAM) : chosen;
-}
 
-bool waitFor(const std::function<bool()> &condition)
-{
-    const QDeadlineTimer deadline(kPatienceMs);
-    while (!deadline.hasExpired()) {
-        if (condition())
-            return true;
-        QThread::msleep(50);
-    }
-    return condition();
-}
 
 enum class Situation { Idle, Animating, QuestionOpen };
+
+bool waitPatiently(const std::function<bool()> &condition)
+{
+    return waitFor(condition, kPatienceMs, 50);
+}
 
 } // namespace
 
@@ -108,7 +97,7 @@ void SignalsTest::endsWithZero()
     });
 
     quint64 window = 0;
-    QVERIFY2(waitFor([&] {
+    QVERIFY2(waitPatiently([&] {
                  const QList<quint64> windows = programWindows(program);
                  window = windows.size() == 1 ? windows.first() : 0;
                  return window != 0 && m_desktop.focusedWindow() == window;
@@ -121,7 +110,7 @@ void SignalsTest::endsWithZero()
         QImage frame = m_desktop.screenshot();
         for (int change = 0; change < 2; ++change) {
             const QImage before = frame;
-            QVERIFY2(waitFor([&] {
+            QVERIFY2(waitPatiently([&] {
                          frame = m_desktop.screenshot();
                          return !frame.isNull() && frame != before;
                      }),
@@ -130,7 +119,7 @@ void SignalsTest::endsWithZero()
     }
     if (situation == Situation::QuestionOpen) {
         QVERIFY(m_desktop.pressKeys(QStringLiteral("alt+F4")));
-        QVERIFY2(waitFor([&] { return programWindows(program).size() == 2; }),
+        QVERIFY2(waitPatiently([&] { return programWindows(program).size() == 2; }),
                  "closing during the animation showed no question");
     }
 

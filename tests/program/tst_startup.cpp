@@ -9,23 +9,17 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "ProgramUnderTest.h"
 #include <QThread>
 
 #include <csignal>
 
-#ifndef KESTRAVO_PROGRAM
-#error "KESTRAVO_PROGRAM must name the program under test"
-#endif
 
 namespace {
 
 constexpr int kPatienceMs = 20000;
 
-QString programPath()
-{
-    const QString chosen = qEnvironmentVariable("KESTRAVO_PROGRAM");
-    return chosen.isEmpty() ? QStringLiteral(KESTRAVO_PROGRAM) : chosen;
-}
 
 // The environment of a terminal without any display, plus `settings` ("NAME=value").
 QProcessEnvironment environmentWith(const QStringList &settings)

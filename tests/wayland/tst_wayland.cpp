@@ -11,36 +11,20 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "ProgramUnderTest.h"
 #include <QThread>
 
 #include <csignal>
 #include <functional>
 
-#ifndef KESTRAVO_PROGRAM
-#error "KESTRAVO_PROGRAM must name the program under test"
-#endif
 
 namespace {
 
 const QSize kOutput(1280, 800); // the headless output, in pixels
 constexpr int kPatienceMs = 20000;
 
-QString programPath()
-{
-    const QString chosen = qEnvironmentVariable("KESTRAVO_PROGRAM");
-    return chosen.isEmpty() ? QStringLiteral(KESTRAVO_PROGRAM) : chosen;
-}
 
-bool waitFor(const std::function<bool()> &condition)
-{
-    const QDeadlineTimer deadline(kPatienceMs);
-    while (!deadline.hasExpired()) {
-        if (condition())
-            return true;
-        QThread::msleep(100);
-    }
-    return condition();
-}
 
 void stopProcess(QProcess &process)
 {
@@ -51,6 +35,11 @@ void stopProcess(QProcess &process)
         process.kill();
         process.waitForFinished(5000);
     }
+}
+
+bool waitPatiently(const std::function<bool()> &condition)
+{
+    return waitFor(condition, kPatienceMs, 100);
 }
 
 } // namespace
@@ -111,7 +100,7 @@ void WaylandTest::runsNatively()
     QVERIFY2(compositor.waitForStarted(kPatienceMs),
              qPrintable(QStringLiteral("cannot run weston (%1); the package weston provides it").arg(compositor.errorString())));
     auto stopCompositor = qScopeGuard([&] { stopProcess(compositor); });
-    QVERIFY2(waitFor([&] { return QFileInfo::exists(runtime.filePath(socket)) || compositor.state() != QProcess::Running; })
+    QVERIFY2(waitPatiently([&] { return QFileInfo::exists(runtime.filePath(socket)) || compositor.state() != QProcess::Running; })
                  && compositor.state() == QProcess::Running,
              "weston did not open its socket");
 
@@ -156,7 +145,7 @@ void WaylandTest::runsNatively()
     const QRectF middle(QPointF(shotSize.width() * 0.3, shotSize.height() * 0.3), shotSize * 0.4);
     QImage shot;
     picture::Blob sun;
-    const bool drawn = waitFor([&] {
+    const bool drawn = waitPatiently([&] {
         if (program.state() != QProcess::Running)
             return true;
         shot = screenshot();
