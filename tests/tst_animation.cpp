@@ -6,6 +6,7 @@
 // end bound and closing.
 
 #include "FakeServices.h"
+#include "ReferencePicture.h"
 #include "app/MainWindow.h"
 #include "scene/Bodies.h"
 #include "scene/Placement.h"
@@ -36,6 +37,13 @@ bool earthShownAt(MainWindow &window, double t)
     const QPoint ring(int((double(p.x) + 50) / 15), int(double(p.y) / 15));
     return window.orrery().surface().image().pixel(ring) == qRgb(40, 100, 160);
 }
+
+// The window's calls used by the still-and-moving comparison, in one place.
+void showWholeSystem(MainWindow &window) { window.orrery().showWholeSystem(); }
+void clickPicture(MainWindow &window) { window.orrery().togglePlanets(); }
+void requestStop(MainWindow &window) { window.orrery().requestStop(); }
+void startFromMenu(MainWindow &window) { window.findChild<QAction *>(QStringLiteral("startAction"))->trigger(); }
+const QImage &picture(MainWindow &window) { return window.orrery().surface().image(); }
 
 struct Fixture
 {
@@ -455,6 +463,70 @@ private slots:
         // And nothing starts on it either.
         f.window.findChild<QAction *>(QStringLiteral("startAction"))->trigger();
         QCOMPARE(f.runtime.passes, passesAtClose);
+    }
+
+    // After a stop, the still picture shows each planet with the same ring
+    // (place, colour, circle radius and pen width) as the animation step at
+    // the same time drew it, and both show it where the rules put it.
+    void stillPictureMatchesTheMovingOne_data()
+    {
+        QTest::addColumn<bool>("wholeSystem");
+        QTest::addColumn<int>("step");
+        QTest::addRow("near view, step 3") << false << 3;
+        QTest::addRow("near view, step 40") << false << 40;
+        QTest::addRow("whole system, step 5") << true << 5;
+        QTest::addRow("whole system, step 333") << true << 333;
+    }
+
+    void stillPictureMatchesTheMovingOne()
+    {
+        QFETCH(bool, wholeSystem);
+        QFETCH(int, step);
+        Fixture f;
+        if (wholeSystem)
+            showWholeSystem(f.window);
+        QImage withoutPlanets, moving;
+        double movingTime = -1;
+        f.script = [&](int pass) {
+            if (pass == 2 * step - 1) // the step before is erased, this one not yet drawn
+                withoutPlanets = picture(f.window).copy();
+            if (pass == 2 * step) {
+                moving = picture(f.window).copy();
+                movingTime = f.window.orrery().motion().simTime;
+            }
+            if (pass == 2 * step + 1) // the next step is the last: the still picture shows this one
+                requestStop(f.window);
+        };
+        startFromMenu(f.window);
+        QCOMPARE(f.window.orrery().motion().savedTime, movingTime);
+
+        const QImage still = picture(f.window).copy();
+        clickPicture(f.window);
+        const QImage stillWithout = picture(f.window).copy();
+        clickPicture(f.window);
+        const QImage stillLayer = reference::xorOf(still, stillWithout);
+        const QImage movingLayer = reference::xorOf(moving, withoutPlanets);
+
+        // The drawing area's size alone gives the view: at load, or the whole system.
+        reference::View view = reference::View::atLoad(still.width(), still.height());
+        if (wholeSystem)
+            view.zoom = 0.04;
+        QString difference = reference::compareLayers(movingLayer, stillLayer, view, movingTime);
+        QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("moving and still: ") + difference));
+        reference::Planets expected(still.size());
+        difference = reference::compareLayers(stillLayer, expected.draw(view, movingTime), view, movingTime);
+        QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("still and the rules: ") + difference));
+        // The comparison saw the planets it is about: the inner four, or all nine.
+        for (std::size_t i = 0; i < (wholeSystem ? reference::kBodies.size() : 4); ++i) {
+            const reference::Body &body = reference::kBodies[i];
+            const QImage alone = expected.drawOne(body, view, movingTime).copy();
+            int shown = 0;
+            for (int y = 0; y < alone.height(); ++y) {
+                for (int x = 0; x < alone.width(); ++x)
+                    shown += reference::pixelAt(alone, x, y) != 0;
+            }
+            QVERIFY2(shown > 20, body.name);
+        }
     }
 };
 

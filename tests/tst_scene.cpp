@@ -11,6 +11,8 @@
 #include "scene/RandomSource.h"
 #include "surface/DrawingSurface.h"
 
+#include "ReferencePicture.h"
+
 #include <QTest>
 
 #include <cmath>
@@ -26,9 +28,9 @@ struct SceneFixture
     MotionState &motion = scene.motion();
     RandomSource &random = scene.randomSource();
 
-    SceneFixture()
+    explicit SceneFixture(QSize area = QSize(800, 600))
     {
-        surface.resize(QSize(800, 600));
+        surface.resize(area);
         surface.setPenMode(DrawingSurface::PenMode::Xor);
         surface.setPenWidth(3);
         scene.setLoadView();
@@ -56,6 +58,65 @@ bool isBeltColour(QRgb pixel)
             return true;
     }
     return false;
+}
+
+// --- the still picture judged by the rules written out independently ------
+
+// The drawing areas of the tests below, in pixels at 15 twips to the pixel:
+// the fixture's, and the window's as designed, whose centre, unit and pan
+// step are no round numbers of twips.
+constexpr QSize kArea(800, 600);
+constexpr QSize kDesignArea(750, 539);
+
+// Sets the view values a test chooses on the program's view.
+void applyView(SceneFixture &f, const reference::View &view)
+{
+    f.view.zoom = view.zoom;
+    f.view.tilt = view.tilt;
+    f.view.panX = view.panX;
+    f.view.panY = view.panY;
+}
+
+void setSavedTime(SceneFixture &f, double t) { f.motion.savedTime = t; }
+
+// The nine planets of the still picture alone: the full redraw with them,
+// XORed with the same redraw (the same belt) without them.
+QImage snapshotLayer(SceneFixture &f)
+{
+    const RandomSource beltSource = f.random;
+    f.motion.animating = false;
+    const QImage with = f.redraw();
+    f.random = beltSource;
+    f.motion.animating = true;
+    const QImage without = f.redraw();
+    f.motion.animating = false;
+    return reference::xorOf(with, without);
+}
+
+// Only the planets of the still picture, drawn on a cleared surface.
+QImage snapshotAlone(SceneFixture &f)
+{
+    f.surface.clear();
+    f.scene.drawSnapshot();
+    return f.surface.image();
+}
+
+using reference::compareLayers;
+using reference::neighbourhood;
+using reference::pixelAt;
+using ReferencePlanets = reference::Planets;
+
+// How many pixels of a body's own ring show on the surface.
+int visiblePixels(const reference::Body &body, double t, const reference::View &view, QSize area)
+{
+    ReferencePlanets alone(area);
+    const QImage &image = alone.drawOne(body, view, t);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            count += pixelAt(image, x, y) != 0;
+    }
+    return count;
 }
 
 } // namespace
@@ -265,6 +326,204 @@ private slots:
         f.scene.drawSnapshot();
         QCOMPARE(f.surface.image(), withSnapshot);
         QCOMPARE(f.motion.simTime, savedTime);
+    }
+
+    // At a time where all angles differ, the still picture shows every body,
+    // the outer planets and Pluto included, exactly where its rule puts it,
+    // with its own colour, circle radius and pen width.
+    void everyBodyStandsWhereItsRulePutsIt_data()
+    {
+        QTest::addColumn<double>("t");
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<double>("tilt");
+        QTest::addColumn<int>("panSteps"); // right, negative left, by a sixth of the unit
+        QTest::addColumn<double>("panY");
+        QTest::addColumn<int>("firstVisible"); // bodies that must show, by index
+        QTest::addColumn<int>("lastVisible");
+        QTest::addRow("17.35, near view") << 17.35 << 0.5 << 1.0 << 0 << 0.0 << 0 << 3;
+        QTest::addRow("17.35, whole system") << 17.35 << 0.04 << 1.0 << 0 << 0.0 << 0 << 8;
+        QTest::addRow("17.35, whole system tilted") << 17.35 << 0.04 << 0.595 << 0 << 0.0 << 0 << 8;
+        QTest::addRow("17.35, whole system flattest") << 17.35 << 0.04 << 0.00999999999999969 << 0 << 0.0 << 0 << 8;
+        QTest::addRow("17.35, whole system panned") << 17.35 << 0.04 << 0.73 << -3 << 1000.0 << 0 << 8;
+        QTest::addRow("123.45, shrunk three times") << 123.45 << 0.04 / 1.1 / 1.1 / 1.1 << 0.865 << 2 << -500.0 << 0 << 8;
+        QTest::addRow("4000.15, enlarged") << 4000.15 << 0.5 * 1.1 * 1.1 << 0.46 << -1 << 0.0 << 0 << 2;
+    }
+
+    void everyBodyStandsWhereItsRulePutsIt()
+    {
+        QFETCH(double, t);
+        QFETCH(double, zoom);
+        QFETCH(double, tilt);
+        QFETCH(int, panSteps);
+        QFETCH(double, panY);
+        QFETCH(int, firstVisible);
+        QFETCH(int, lastVisible);
+        SceneFixture f;
+        reference::View view = reference::View::atLoad(kArea.width(), kArea.height());
+        view.zoom = zoom;
+        view.tilt = tilt;
+        view.panHorizontally(panSteps);
+        view.panY = panY;
+        applyView(f, view);
+        setSavedTime(f, t);
+        for (int i = firstVisible; i <= lastVisible; ++i)
+            QVERIFY2(visiblePixels(reference::kBodies[std::size_t(i)], t, view, kArea) > 20, reference::kBodies[std::size_t(i)].name);
+
+        ReferencePlanets expected(kArea);
+        const QString difference = compareLayers(snapshotLayer(f), expected.draw(view, t), view, t);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    // Each body's ring shows in the colour the program's description gives
+    // it, and in no other.
+    void eachBodyShowsItsOwnColour_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::addRow("inner planets, near view") << 0.5 << 0 << 3;
+        QTest::addRow("outer planets and Pluto, whole system") << 0.04 << 4 << 8;
+    }
+
+    void eachBodyShowsItsOwnColour()
+    {
+        QFETCH(double, zoom);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        SceneFixture f;
+        reference::View view = reference::View::atLoad(kArea.width(), kArea.height());
+        view.zoom = zoom;
+        applyView(f, view);
+        const QImage layer = snapshotLayer(f);
+        for (int i = first; i <= last; ++i) {
+            const reference::Body &body = reference::kBodies[std::size_t(i)];
+            const QRect area = neighbourhood(body, 0, view, kArea);
+            int count = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                for (int x = area.left(); x <= area.right(); ++x) {
+                    const QRgb pixel = pixelAt(layer, x, y);
+                    if (pixel == 0)
+                        continue;
+                    ++count;
+                    if (pixel != (body.colour & 0xffffffu))
+                        QFAIL(qPrintable(QStringLiteral("%1: pixel (%2, %3) is %4, expected %5")
+                                             .arg(QLatin1String(body.name))
+                                             .arg(x)
+                                             .arg(y)
+                                             .arg(pixel, 6, 16, QLatin1Char('0'))
+                                             .arg(body.colour & 0xffffffu, 6, 16, QLatin1Char('0'))));
+                }
+            }
+            QVERIFY2(count > 20, body.name);
+        }
+    }
+
+    // After pans to the left and right, the still picture places the planets
+    // exactly as the rules give them: in double precision, with the centre
+    // and the pan added one after the other, converted to single precision
+    // once. Over many times some ring always lies so close to a pixel's edge
+    // that any other rounding of its place shows.
+    void snapshotPlacementIsExactAfterHorizontalPans_data()
+    {
+        QTest::addColumn<int>("panSteps");
+        for (int steps : {-1, 1, -2, 3, -5, 7})
+            QTest::addRow("%d", steps) << steps;
+    }
+
+    void snapshotPlacementIsExactAfterHorizontalPans()
+    {
+        QFETCH(int, panSteps);
+        SceneFixture f(kDesignArea);
+        reference::View view = reference::View::atLoad(kDesignArea.width(), kDesignArea.height());
+        view.zoom = 0.04 * 1.1 * 1.1;
+        view.tilt = 0.82;
+        view.panHorizontally(panSteps);
+        applyView(f, view);
+        f.redraw(); // stores Pluto's phase for this view
+        ReferencePlanets expected(kDesignArea);
+        double t = 0;
+        for (int sample = 0; sample < 2000; ++sample, t = t + 0.05) {
+            setSavedTime(f, t);
+            const QString difference =
+                compareLayers(snapshotAlone(f), expected.draw(view, t), view, t, sample % 100 == 0);
+            QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        }
+    }
+
+    // Every grey pixel of the belt lies between 3 and 4 orbit units from the
+    // Sun, scaled by the zoom and squeezed by the tilt, give or take the
+    // reach of a dot of pen 3.
+    void beltLiesInItsBand_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<double>("tilt");
+        QTest::addColumn<int>("panSteps");
+        QTest::addColumn<double>("panY");
+        QTest::addRow("near view, from above") << 0.5 << 1.0 << 0 << 0.0;
+        QTest::addRow("shrunk, tilted") << 0.5 / 1.1 / 1.1 / 1.1 / 1.1 / 1.1 / 1.1 / 1.1 << 0.595 << 0 << 0.0;
+        QTest::addRow("shrunk, flattest, panned") << 0.5 / 1.1 / 1.1 / 1.1 / 1.1 / 1.1 / 1.1 / 1.1 << 0.00999999999999969 << -4 << 700.0;
+        QTest::addRow("whole system") << 0.04 << 1.0 << 0 << 0.0;
+        QTest::addRow("whole system, tilted, panned") << 0.04 << 0.415 << 5 << -1500.0;
+        QTest::addRow("enlarged, tilted") << 0.5 * 1.1 * 1.1 << 0.28 << 0 << 0.0;
+    }
+
+    void beltLiesInItsBand()
+    {
+        QFETCH(double, zoom);
+        QFETCH(double, tilt);
+        QFETCH(int, panSteps);
+        QFETCH(double, panY);
+        SceneFixture f;
+        reference::View view = reference::View::atLoad(kArea.width(), kArea.height());
+        view.zoom = zoom;
+        view.tilt = tilt;
+        view.panHorizontally(panSteps);
+        view.panY = panY;
+        applyView(f, view);
+        f.motion.animating = true; // no planets: two redraws differ in their belts alone
+
+        const double unit = zoom * double(view.unitLen) / 15; // pixels per orbit unit
+        const double sunX = reference::sunX(view) / 15, sunY = reference::sunY(view) / 15;
+        const double dotReach = reference::kStaticPen / 2.0 + 0.5;
+        const bool wholeBandShows = sunX - 4 * unit > 0 && sunX + 4 * unit < kArea.width() && sunY - 4 * unit * tilt > 0
+                                    && sunY + 4 * unit * tilt < kArea.height();
+        double nearest = 1e300, farthest = 0;
+        int beltPixels = 0;
+        QImage previous = f.redraw();
+        for (int redraw = 0; redraw < 12; ++redraw) {
+            const QImage next = f.redraw();
+            for (int y = 0; y < kArea.height(); ++y) {
+                for (int x = 0; x < kArea.width(); ++x) {
+                    if (pixelAt(previous, x, y) == pixelAt(next, x, y))
+                        continue;
+                    ++beltPixels;
+                    // The dot that drew this pixel has its centre within a
+                    // dot's reach of the pixel's centre: somewhere in this
+                    // rectangle, in orbit units with the tilt undone.
+                    const double u0 = (x + 0.5 - dotReach - sunX) / unit, u1 = (x + 0.5 + dotReach - sunX) / unit;
+                    const double v0 = (y + 0.5 - dotReach - sunY) / (unit * tilt);
+                    const double v1 = (y + 0.5 + dotReach - sunY) / (unit * tilt);
+                    const double nu = u0 > 0 ? u0 : u1 < 0 ? -u1 : 0, nv = v0 > 0 ? v0 : v1 < 0 ? -v1 : 0;
+                    const double fu = std::max(std::fabs(u0), std::fabs(u1)), fv = std::max(std::fabs(v0), std::fabs(v1));
+                    const double minDistance = std::hypot(nu, nv), maxDistance = std::hypot(fu, fv);
+                    if (minDistance > reference::kBeltOuter || maxDistance < reference::kBeltInner)
+                        QFAIL(qPrintable(QStringLiteral("belt pixel (%1, %2) lies %3 to %4 orbit units from the Sun")
+                                             .arg(x)
+                                             .arg(y)
+                                             .arg(minDistance)
+                                             .arg(maxDistance)));
+                    const double u = (x + 0.5 - sunX) / unit, v = (y + 0.5 - sunY) / (unit * tilt);
+                    nearest = std::min(nearest, std::hypot(u, v));
+                    farthest = std::max(farthest, std::hypot(u, v));
+                }
+            }
+            previous = next;
+        }
+        QVERIFY(beltPixels > 100);
+        // Where the whole band is on the picture, the belt fills it from edge to edge.
+        if (wholeBandShows && tilt == 1.0) {
+            QVERIFY2(nearest < 3.2 && farthest > 3.8, qPrintable(QStringLiteral("%1 to %2").arg(nearest).arg(farthest)));
+        }
     }
 };
 

@@ -9,7 +9,79 @@
 
 #include <QTest>
 
+#include <cmath>
 #include <random>
+
+namespace {
+
+// The surface's drawing calls, in one place.
+namespace canvas {
+
+void setup(DrawingSurface &surface, QSize logicalSize, qreal scale, bool xorPen)
+{
+    surface.resize(logicalSize, scale);
+    surface.setPenMode(xorPen ? DrawingSurface::PenMode::Xor : DrawingSurface::PenMode::Copy);
+}
+
+void setPen(DrawingSurface &surface, int pixels) { surface.setPenWidth(pixels); }
+
+void ring(DrawingSurface &surface, float x, float y, float radius, Colour colour, float aspect = 1.0f)
+{
+    surface.drawEllipse(x, y, radius, colour, aspect);
+}
+
+void filledEllipse(DrawingSurface &surface, float x, float y, float radius, Colour colour, float aspect = 1.0f)
+{
+    surface.setFillColour(colour);
+    surface.setFillStyle(DrawingSurface::FillStyle::Solid);
+    surface.drawEllipse(x, y, radius, colour, aspect);
+    surface.setFillStyle(DrawingSurface::FillStyle::Transparent);
+}
+
+void dot(DrawingSurface &surface, float x, float y, Colour colour) { surface.drawDot(x, y, colour); }
+
+} // namespace canvas
+
+// A figure of the tests below; lengths in twips.
+struct Figure
+{
+    enum Kind { Dot, Ring, Filled } kind;
+    float x, y, radius;
+    int pen; // logical pixels
+};
+
+void draw(DrawingSurface &surface, const Figure &figure, Colour colour)
+{
+    canvas::setPen(surface, figure.pen);
+    switch (figure.kind) {
+    case Figure::Dot: canvas::dot(surface, figure.x, figure.y, colour); break;
+    case Figure::Ring: canvas::ring(surface, figure.x, figure.y, figure.radius, colour); break;
+    case Figure::Filled: canvas::filledEllipse(surface, figure.x, figure.y, figure.radius, colour); break;
+    }
+}
+
+QString describe(const QImage &image, QPoint at)
+{
+    return QStringLiteral("pixel (%1, %2) is %3").arg(at.x()).arg(at.y()).arg(image.pixel(at) & 0xffffffu, 6, 16,
+                                                                               QLatin1Char('0'));
+}
+
+// The first pixel at which two images differ, described; empty if none.
+QString firstDifference(const QImage &actual, const QImage &expected)
+{
+    if (actual.size() != expected.size())
+        return QStringLiteral("sizes differ");
+    for (int y = 0; y < actual.height(); ++y) {
+        for (int x = 0; x < actual.width(); ++x) {
+            if ((actual.pixel(x, y) & 0xffffffu) != (expected.pixel(x, y) & 0xffffffu))
+                return describe(actual, QPoint(x, y))
+                       + QStringLiteral(", expected %1").arg(expected.pixel(x, y) & 0xffffffu, 6, 16, QLatin1Char('0'));
+        }
+    }
+    return {};
+}
+
+} // namespace
 
 class TestSurface : public QObject
 {
@@ -253,6 +325,179 @@ private slots:
         QVERIFY(!changed.contains(QPoint(120, 100)));
         QVERIFY(changed.boundingRect().width() < 200);
         QVERIFY(surface.takeChangedRegion().isEmpty());
+    }
+
+    // A planet-sized ring drawn once by XOR on an empty picture covers
+    // exactly the pixels of the same ring drawn in copy mode: a pixel that
+    // the figure touched twice would show as a hole in the XOR picture.
+    void smallRingsHaveNoHoles_data()
+    {
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<int>("pen");
+        QTest::addColumn<float>("radius");
+        for (qreal scale : {1.0, 2.0}) {
+            for (int pen : {3, 5, 10}) {
+                for (float radius : {3.0f, 20.0f, 30.0f, 40.0f, 50.0f, 60.0f, 70.0f, 80.0f, 90.0f, 150.0f}) {
+                    QTest::addRow("scale %g pen %d radius %g", scale, pen, double(radius))
+                        << scale << pen << radius;
+                }
+            }
+        }
+    }
+
+    void smallRingsHaveNoHoles()
+    {
+        QFETCH(qreal, scale);
+        QFETCH(int, pen);
+        QFETCH(float, radius);
+        const QSize area(30, 30); // 450 x 450 twips
+        DrawingSurface xorSurface, copySurface;
+        canvas::setup(xorSurface, area, scale, true);
+        canvas::setup(copySurface, area, scale, false);
+        const Colour colour = rgb(254, 198, 75);
+        // Centres at many sub-pixel places: 9 x 9 steps across one device pixel.
+        const float devicePixel = float(15.0 / scale);
+        for (int i = 0; i < 9; ++i) {
+            for (int j = 0; j < 9; ++j) {
+                const Figure ring{Figure::Ring, 225 + devicePixel * float(i) / 9, 225 + devicePixel * float(j) / 8.5f,
+                                  radius, pen};
+                xorSurface.clear();
+                copySurface.clear();
+                draw(xorSurface, ring, colour);
+                draw(copySurface, ring, colour);
+                const QString difference = firstDifference(xorSurface.image(), copySurface.image());
+                QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("centre (%1, %2) twips: %3")
+                                                              .arg(double(ring.x), 0, 'g', 9)
+                                                              .arg(double(ring.y), 0, 'g', 9)
+                                                              .arg(difference)));
+            }
+        }
+    }
+
+    // A figure is centred on its place: drawn with a pen an even number of
+    // device pixels across at a centre on a pixel boundary, or with an odd
+    // one at the centre of a pixel, it covers as many columns and rows on
+    // each side of the centre. The picture is its own mirror image.
+    void pensAreCentred_data()
+    {
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<float>("radius");
+        QTest::addColumn<int>("pen");
+        for (qreal scale : {1.0, 2.0}) {
+            for (int pen : {1, 2, 3, 5, 10})
+                QTest::addRow("dot, pen %d, scale %g", pen, scale) << scale << int(Figure::Dot) << 0.0f << pen;
+            for (float radius : {30.0f, 60.0f, 90.0f, 1200.0f}) {
+                for (int pen : {1, 2, 3, 5, 10}) {
+                    QTest::addRow("ring %g, pen %d, scale %g", double(radius), pen, scale)
+                        << scale << int(Figure::Ring) << radius << pen;
+                }
+            }
+            // The Sun of the near view on a small drawing area, and a large one.
+            for (float radius : {165.0f, 1210.0f}) {
+                QTest::addRow("Sun %g, scale %g", double(radius), scale)
+                    << scale << int(Figure::Filled) << radius << 3;
+            }
+        }
+    }
+
+    void pensAreCentred()
+    {
+        QFETCH(qreal, scale);
+        QFETCH(int, kind);
+        QFETCH(float, radius);
+        QFETCH(int, pen);
+        // 200 x 200 logical pixels. 1500 twips lie on a pixel boundary at both
+        // scales; half a device pixel further on lies a pixel's centre.
+        const int devicePen = qRound(pen * scale);
+        const bool onBoundary = devicePen % 2 == 0;
+        const double devicePixel = 15.0 / scale;
+        const double centre = 1500 + (onBoundary ? 0.0 : devicePixel / 2);
+        DrawingSurface surface;
+        canvas::setup(surface, QSize(200, 200), scale, true);
+        draw(surface, Figure{Figure::Kind(kind), float(centre), float(centre), radius, pen}, rgb(255, 0, 0));
+        const QImage &image = surface.image();
+        // Pixel i mirrors to pixel m - i about the centre.
+        const int m = int(2 * centre / devicePixel) - 1;
+        auto at = [&](int x, int y) {
+            return image.rect().contains(x, y) ? reinterpret_cast<const QRgb *>(image.constScanLine(y))[x]
+                                               : qRgb(0, 0, 0);
+        };
+        int covered = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb pixel = at(x, y);
+                covered += pixel != qRgb(0, 0, 0);
+                if (pixel != at(m - x, y))
+                    QFAIL(qPrintable(describe(image, QPoint(x, y)) + QStringLiteral(", its mirror across is not")));
+                if (pixel != at(x, m - y))
+                    QFAIL(qPrintable(describe(image, QPoint(x, y)) + QStringLiteral(", its mirror below is not")));
+            }
+        }
+        QVERIFY(covered > 0);
+    }
+
+    // A figure crossing an edge of the picture changes no pixel outside its
+    // own neighbourhood: its spans end at the row's end, never in the next row.
+    void figureAtAnEdgeTouchesOnlyItsNeighbourhood_data()
+    {
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<float>("radius");
+        QTest::addColumn<int>("pen");
+        for (qreal scale : {1.0, 2.0}) {
+            for (int pen : {1, 3, 5, 10})
+                QTest::addRow("dot, pen %d, scale %g", pen, scale) << scale << int(Figure::Dot) << 0.0f << pen;
+            for (float radius : {30.0f, 90.0f, 150.0f}) {
+                for (int pen : {3, 5, 10}) {
+                    QTest::addRow("ring %g, pen %d, scale %g", double(radius), pen, scale)
+                        << scale << int(Figure::Ring) << radius << pen;
+                }
+                QTest::addRow("filled %g, scale %g", double(radius), scale) << scale << int(Figure::Filled) << radius << 3;
+            }
+        }
+    }
+
+    void figureAtAnEdgeTouchesOnlyItsNeighbourhood()
+    {
+        QFETCH(qreal, scale);
+        QFETCH(int, kind);
+        QFETCH(float, radius);
+        QFETCH(int, pen);
+        const QSize area(61, 43); // 915 x 645 twips; odd sizes, so rows do not line up with anything
+        DrawingSurface surface;
+        canvas::setup(surface, area, scale, true);
+        const double twipsPerPixel = 15.0 / scale;
+        const float right = float(area.width() * 15), bottom = float(area.height() * 15);
+        // Centres just inside, on and just outside each edge and corner.
+        for (float dx : {-20.0f, -4.0f, 0.0f, 3.0f, 11.0f, 40.0f}) {
+            for (float dy : {-20.0f, 0.0f, 7.0f, 40.0f}) {
+                const QPointF centres[] = {{dx, 300 + dy},          {right + dx, 300 + dy}, {450 + dx, dy},
+                                           {450 + dx, bottom + dy}, {dx, dy},               {right + dx, bottom + dy},
+                                           {dx, bottom + dy},       {right + dx, dy}};
+                for (const QPointF &centre : centres) {
+                    surface.clear();
+                    const Figure figure{Figure::Kind(kind), float(centre.x()), float(centre.y()), radius, pen};
+                    draw(surface, figure, rgb(0, 255, 0));
+                    // The figure's reach in device pixels: radius, half the pen and a pixel to spare.
+                    const double reach = radius / twipsPerPixel + pen * scale / 2 + 1;
+                    const double cx = centre.x() / twipsPerPixel, cy = centre.y() / twipsPerPixel;
+                    const QImage &image = surface.image();
+                    for (int y = 0; y < image.height(); ++y) {
+                        for (int x = 0; x < image.width(); ++x) {
+                            if (image.pixel(x, y) == qRgb(0, 0, 0))
+                                continue;
+                            const bool near = std::fabs(x + 0.5 - cx) <= reach && std::fabs(y + 0.5 - cy) <= reach;
+                            if (!near)
+                                QFAIL(qPrintable(QStringLiteral("centre (%1, %2) twips: %3, outside the figure")
+                                                     .arg(centre.x())
+                                                     .arg(centre.y())
+                                                     .arg(describe(image, QPoint(x, y)))));
+                        }
+                    }
+                }
+            }
+        }
     }
 
     void randomSourceRepeatsAtEveryRun()

@@ -32,6 +32,8 @@ EllipseRaster::EllipseRaster(double cx, double cy, double rx, double ry, const P
     , m_cy(cy)
     , m_rx(std::fabs(rx))
     , m_ry(std::fabs(ry))
+    , m_curveX(cx + (pen.width() % 2 == 0 ? 0.5 : 0.0))
+    , m_curveY(cy + (pen.width() % 2 == 0 ? 0.5 : 0.0))
     , m_pen(pen)
 {
 }
@@ -62,13 +64,13 @@ int EllipseRaster::thinRow(int row, Interval out[2])
         return Interval{cells.from, std::max(cells.from, cells.to)};
     };
 
-    const double y0 = row - m_cy;
-    const double y1 = row + 1 - m_cy;
+    const double y0 = row - m_curveY;
+    const double y1 = row + 1 - m_curveY;
     if (!(m_ry > 1e-9)) {
         // A flat ellipse: a horizontal segment in the row that holds the centre.
         if (!(y0 <= 0 && 0 < y1))
             return 0;
-        out[0] = columns(m_cx - m_rx, m_cx + m_rx);
+        out[0] = columns(m_curveX - m_rx, m_curveX + m_rx);
         return 1;
     }
     const double lo = std::max(y0, -m_ry);
@@ -82,8 +84,8 @@ int EllipseRaster::thinRow(int row, Interval out[2])
     const double outer = halfWidthAt(nearY);
     const double inner = halfWidthAt(farY);
 
-    const Interval left = columns(m_cx - outer, m_cx - inner);
-    const Interval right = columns(m_cx + inner, m_cx + outer);
+    const Interval left = columns(m_curveX - outer, m_curveX - inner);
+    const Interval right = columns(m_curveX + inner, m_curveX + outer);
     if (left.to + 1 >= right.from) {
         out[0] = {left.from, right.to};
         return 1;
@@ -167,7 +169,7 @@ int EllipseRaster::outlineRows(int width, int firstRow, int lastRow, Interval ou
     const double right = width + margin;
     // The half-widths at which the left arc (cx - h) or the right arc (cx + h)
     // lies between left and right.
-    const double halfWidths[2][2] = {{m_cx - right, m_cx - left}, {left - m_cx, right - m_cx}};
+    const double halfWidths[2][2] = {{m_curveX - right, m_curveX - left}, {left - m_curveX, right - m_curveX}};
 
     Interval rows[4];
     int n = 0;
@@ -181,8 +183,8 @@ int EllipseRaster::outlineRows(int width, int firstRow, int lastRow, Interval ou
         // Thin rows that meet the curve there, below and above the centre, one
         // row to spare each way; then the rows the pen spreads them to.
         const int spread = int(m_pen.rows().size()) - 1;
-        const int below[2] = {rowOf(m_cy + vNear) - 1, rowOf(m_cy + vFar) + 1};
-        const int above[2] = {rowOf(m_cy - vFar) - 1, rowOf(m_cy - vNear) + 1};
+        const int below[2] = {rowOf(m_curveY + vNear) - 1, rowOf(m_curveY + vFar) + 1};
+        const int above[2] = {rowOf(m_curveY - vFar) - 1, rowOf(m_curveY - vNear) + 1};
         for (const auto &thin : {below, above}) {
             const Interval range{std::max(thin[0] + m_pen.top(), firstRow),
                                  std::min(thin[1] + m_pen.top() + spread, lastRow)};

@@ -132,6 +132,12 @@ private:
     bool interiorRow(int row, Interval &out) const;
 
     double m_cx, m_cy, m_rx, m_ry;
+    // The centre of the thin curve on the pen's grid. A pen of odd width is
+    // centred on the pixel it widens; one of even width on that pixel's
+    // top-left corner, so for it the thin curve is laid out on pixels
+    // shifted by half a pixel, and the widened curve stays centred on the
+    // ellipse.
+    double m_curveX, m_curveY;
     const Pen &m_pen;
     std::vector<ThinRow> m_thinRows;
     HalfWidth m_halfWidths[2] = {{std::nan(""), 0}, {std::nan(""), 0}};
@@ -145,8 +151,8 @@ void EllipseRaster::draw(int width, int height, bool filled, EmitOutline &&emitO
     if (width <= 0 || height <= 0)
         return;
     const int penRows = int(m_pen.rows().size());
-    const int firstRow = std::max(clampToInt(m_cy - m_ry, height) + m_pen.top(), 0);
-    const int lastRow = std::min(clampToInt(m_cy + m_ry, height) + m_pen.top() + penRows, height - 1);
+    const int firstRow = std::max(clampToInt(m_curveY - m_ry, height) + m_pen.top(), 0);
+    const int lastRow = std::min(clampToInt(m_curveY + m_ry, height) + m_pen.top() + penRows, height - 1);
     if (firstRow > lastRow)
         return;
 
