@@ -3,12 +3,13 @@
 
 #include "QtWindowServices.h"
 
+#include "PreciseWait.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
 
 #include <chrono>
-#include <thread>
 
 QtWindowServices::QtWindowServices(QWidget *dialogParent)
     : m_dialogParent(dialogParent)
@@ -25,8 +26,7 @@ void QtWindowServices::wait(int milliseconds)
     // The whole length from now, to an absolute deadline: however early the
     // system wakes the thread, it sleeps again until the deadline, and a late
     // wake-up is not carried into the next wait.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    std::this_thread::sleep_until(deadline);
+    sleepUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds));
 }
 
 WindowServices::Answer QtWindowServices::ask(const QString &question)
