@@ -7,7 +7,7 @@ packages=(
     cmake make g++ pkg-config
     qt6-base-dev qt6-translations-l10n
     fonts-noto-cjk
-    libbenchmark-dev
+    libbenchmark-dev libx11-dev libxtst-dev
     xvfb xauth openbox xdotool x11-utils imagemagick
     desktop-file-utils appstream dpkg-dev file
 )
