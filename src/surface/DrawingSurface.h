@@ -74,6 +74,8 @@ public:
     // and each band is shown while it is still in the processor's cache.
     using ShowBand = std::function<void(const QImage &band, int firstRow)>;
     void showRows(int top, int bottom, const ShowBand &show);
+    // Rows are still to be drawn since the last clear.
+    bool hasRowsToDraw() const { return m_pending; }
 
     // Counts the clears: a figure drawn before a clear is no longer on the surface.
     quint64 clearCount() const { return m_clearCount; }

@@ -59,15 +59,17 @@ void SurfaceView::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     const qreal ratio = m_surface.devicePixelRatio();
-    if (ratio != 1.0) {
+    // Small changes, such as the planets of an animation step, are copied
+    // by the painter from the finished picture.
+    if (ratio != 1.0 || !m_surface.hasRowsToDraw()) {
         for (const QRect &rect : event->region()) {
             const QRectF source(rect.x() * ratio, rect.y() * ratio, rect.width() * ratio, rect.height() * ratio);
             painter.drawImage(QRectF(rect), m_surface.image(), source);
         }
         return;
     }
-    // Device pixels are logical ones: each changed area is copied from the
-    // surface's rows as they come, so that after a clear the picture is
+    // After a clear, and device pixels being logical ones: each changed area
+    // is copied from the surface's rows as they come, so that the picture is
     // drawn and copied to the window one band at a time, while the band is
     // in the cache, instead of drawn whole and then read back from memory.
     QImage *window = directTarget(painter, event->region());
