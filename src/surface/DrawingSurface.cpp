@@ -99,7 +99,7 @@ void DrawingSurface::drawFigure(Figure figure)
 
 void DrawingSurface::rasterize(const Figure &figure, const raster::Pen &pen, uchar *bits, int clipTop,
                                int clipBottom, bool prefetchRows, Bounds &bounds,
-                               raster::Interval *rowSpans) const
+                               ChangedColumns *rowSpans) const
 {
     const qsizetype stride = m_stride;
     auto paint = [&](int row, int from, int to, std::uint32_t pixel) {
@@ -109,11 +109,8 @@ void DrawingSurface::rasterize(const Figure &figure, const raster::Pen &pen, uch
         } else {
             std::fill(line + from, line + to + 1, pixel | 0xff000000u);
         }
-        if (rowSpans) {
-            raster::Interval &span = rowSpans[row - clipTop];
-            span.from = std::min(span.from, from);
-            span.to = std::max(span.to, to);
-        }
+        if (rowSpans)
+            rowSpans[row - clipTop].add(from, to);
         bounds.left = std::min(bounds.left, from);
         bounds.right = std::max(bounds.right, to);
         bounds.top = std::min(bounds.top, row);
@@ -209,14 +206,30 @@ void DrawingSurface::finishRows(int top, int bottom, const ShowBand &show)
     const int bandRows = int(std::clamp<qsizetype>(kBandBytes / m_stride, 8, 256));
     const int firstBand = m_readyRows / bandRows;
     const int lastBand = bottom / bandRows;
-    // Each band's figures, in drawing order.
-    std::vector<std::vector<int>> bands(std::size_t(lastBand - firstBand + 1));
-    for (int i = 0; i < int(m_figures.size()); ++i) {
-        const Figure &figure = m_figures[std::size_t(i)];
-        const int from = std::max(figure.firstRow / bandRows, firstBand);
-        const int to = std::min(figure.lastRow / bandRows, lastBand);
-        for (int band = from; band <= to; ++band)
-            bands[std::size_t(band - firstBand)].push_back(i);
+    // Each band's figures in drawing order, counted first and then placed,
+    // in lists kept from one picture to the next.
+    const int bandCount = lastBand - firstBand + 1;
+    m_bandStart.assign(std::size_t(bandCount) + 1, 0);
+    auto bandsOf = [&](const Figure &figure) {
+        return raster::Interval{std::max(figure.firstRow / bandRows, firstBand) - firstBand,
+                                std::min(figure.lastRow / bandRows, lastBand) - firstBand};
+    };
+    for (const Figure &figure : m_figures) {
+        const raster::Interval reached = bandsOf(figure);
+        for (int band = reached.from; band <= reached.to; ++band)
+            ++m_bandStart[std::size_t(band) + 1];
+    }
+    for (int band = 0; band < bandCount; ++band)
+        m_bandStart[std::size_t(band) + 1] += m_bandStart[std::size_t(band)];
+    m_bandFigures.resize(std::size_t(m_bandStart.back()));
+    {
+        std::vector<int> &next = m_bandFillAt;
+        next.assign(m_bandStart.begin(), m_bandStart.end() - 1);
+        for (int i = 0; i < int(m_figures.size()); ++i) {
+            const raster::Interval reached = bandsOf(m_figures[std::size_t(i)]);
+            for (int band = reached.from; band <= reached.to; ++band)
+                m_bandFigures[std::size_t(next[std::size_t(band)]++)] = i;
+        }
     }
 
     uchar *const bits = m_image.bits(); // parts the picture from any copy
@@ -231,15 +244,16 @@ void DrawingSurface::finishRows(int top, int bottom, const ShowBand &show)
         m_band.assign(bandPixels, background);
         m_bandBackground = background;
     }
-    m_bandSpans.assign(std::size_t(bandRows), raster::Interval{INT_MAX, INT_MIN});
+    m_bandSpans.assign(std::size_t(bandRows), ChangedColumns{});
     auto *const bandBits = reinterpret_cast<uchar *>(m_band.data());
     tuning::settleVectorUnit();
     for (int band = firstBand; band <= lastBand; ++band) {
         const int bandTop = band * bandRows;
         const int rows = std::min(bandRows, m_height - bandTop);
         Bounds bounds{m_width, -1, m_height, -1};
-        for (int i : bands[std::size_t(band - firstBand)]) {
-            const Figure &figure = m_figures[std::size_t(i)];
+        for (int at = m_bandStart[std::size_t(band - firstBand)]; at < m_bandStart[std::size_t(band - firstBand) + 1];
+             ++at) {
+            const Figure &figure = m_figures[std::size_t(m_bandFigures[std::size_t(at)])];
             rasterize(figure, m_pens[std::size_t(figure.pen)], bandBits, bandTop, bandTop + rows - 1, false, bounds,
                       m_bandSpans.data());
         }
@@ -256,12 +270,13 @@ void DrawingSurface::finishRows(int top, int bottom, const ShowBand &show)
         // one pixel at a time, memcpy is vectorised.
         const uchar *const backgroundRow = bandBits + qsizetype(bandRows) * m_stride;
         for (int row = 0; row < rows; ++row) {
-            raster::Interval &span = m_bandSpans[std::size_t(row)];
-            if (span.from <= span.to) {
-                std::memcpy(bandBits + qsizetype(row) * m_stride + qsizetype(span.from) * 4,
-                            backgroundRow + qsizetype(span.from) * 4, std::size_t(span.to - span.from + 1) * 4);
-                span = {INT_MAX, INT_MIN};
+            ChangedColumns &changed = m_bandSpans[std::size_t(row)];
+            for (const raster::Interval &run : changed.runs) {
+                if (run.from <= run.to)
+                    std::memcpy(bandBits + qsizetype(row) * m_stride + qsizetype(run.from) * 4,
+                                backgroundRow + qsizetype(run.from) * 4, std::size_t(run.to - run.from + 1) * 4);
             }
+            changed = ChangedColumns{};
         }
     }
     if (m_readyRows >= m_height) {

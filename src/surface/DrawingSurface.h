@@ -8,6 +8,7 @@
 #include <QRegion>
 #include <QSize>
 
+#include <climits>
 #include <functional>
 #include <vector>
 
@@ -101,6 +102,20 @@ private:
     {
         int left, right, top, bottom;
     };
+    // The columns the figures changed in one row of a band: an orbit
+    // crosses most rows twice, so two runs, each widened as needed.
+    struct ChangedColumns
+    {
+        raster::Interval runs[2] = {{INT_MAX, INT_MIN}, {INT_MAX, INT_MIN}};
+        void add(int from, int to)
+        {
+            raster::Interval &first = runs[0];
+            const bool joinsFirst = first.from > first.to || (from <= first.to + 1 && to + 1 >= first.from);
+            raster::Interval &into = joinsFirst ? first : runs[1];
+            into.from = std::min(into.from, from);
+            into.to = std::max(into.to, to);
+        }
+    };
 
     void drawFigure(Figure figure);
     // Draws the figure's rows in [clipTop, clipBottom] into rows that start
@@ -108,7 +123,7 @@ private:
     // With `rowSpans`, each row's outermost changed columns are noted there
     // too, indexed from clipTop.
     void rasterize(const Figure &figure, const raster::Pen &pen, uchar *bits, int clipTop, int clipBottom,
-                   bool prefetch, Bounds &bounds, raster::Interval *rowSpans = nullptr) const;
+                   bool prefetch, Bounds &bounds, ChangedColumns *rowSpans = nullptr) const;
     // Draws the pending rows up to `bottom` (see showRows).
     void finishRows(int top, int bottom, const ShowBand &show);
     void noteChanged(const QRect &deviceRect);
@@ -142,7 +157,10 @@ private:
     // The band being drawn: between bands it holds the background only.
     std::vector<std::uint32_t> m_band;
     std::uint32_t m_bandBackground = 0;
-    std::vector<raster::Interval> m_bandSpans; // what the figures changed in each row of the band
+    std::vector<ChangedColumns> m_bandSpans; // what the figures changed in each row of the band
+    std::vector<int> m_bandStart;   // where each band's figures start in m_bandFigures
+    std::vector<int> m_bandFigures; // the figures of each band in drawing order
+    std::vector<int> m_bandFillAt;
 
     bool m_allChanged = false;
     std::vector<QRect> m_changed; // device pixels
