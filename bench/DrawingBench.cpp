@@ -89,10 +89,11 @@ void BM_StreamingFill(benchmark::State &state)
         benchmark::DoNotOptimize(image.constBits());
     }
 }
-BENCHMARK(BM_StreamingFill)->Name("Fill/Streaming")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamingFill)->Name("Fill/Streaming")->Iterations(40)->Unit(benchmark::kMillisecond);
 
 // A view command's work: clear, then the static scene with the snapshot.
-// Cold: the picture out of the cache first, as in the window.
+// Cold: the picture out of the cache first, as in the window; a fixed
+// number of iterations, as the flush before each is not timed but takes long.
 void BM_Redraw(benchmark::State &state, ViewCase viewCase, bool cold)
 {
     SurfaceFixture &f = SurfaceFixture::shared();
@@ -117,6 +118,7 @@ void BM_Redraw(benchmark::State &state, ViewCase viewCase, bool cold)
         ->Unit(benchmark::kMillisecond);                                                                      \
     BENCHMARK_CAPTURE(BM_Redraw, view##Cold, ViewCase{__VA_ARGS__}, true)                                     \
         ->Name("Redraw/Cold/" #view)                                                                          \
+        ->Iterations(40)                                                                                      \
         ->Unit(benchmark::kMillisecond)
 KESTRAVO_REDRAW(NearView, 0.5, 0, 0);
 KESTRAVO_REDRAW(WholeSystem, 0.04, 0, 0);
