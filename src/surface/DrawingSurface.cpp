@@ -123,11 +123,12 @@ void DrawingSurface::rasterize(const Figure &figure, const raster::Pen &pen, uch
         });
         return;
     }
-    // Right after a clear most of the picture has left the processor's
-    // caches, and every row an outline reaches waits for memory. Outlines run
-    // down the rows, so the row a few below is fetched while this one is
-    // drawn: measured at the whole-system view, the orbits after a clear took
-    // about 0.35 ms instead of 0.47 ms. A band being drawn is in the cache.
+    // The picture of a large window is mostly out of the processor's caches,
+    // and every row an outline reaches waits for memory. Outlines run down
+    // the rows, so the row a few below is fetched while this one is drawn:
+    // measured at the whole-system view when the orbits were still drawn
+    // straight into the picture after a clear, they took about 0.35 ms
+    // instead of 0.47 ms. A band being drawn is in the cache: no fetching.
     auto prefetch = [&](int row, int column) {
         if (prefetchRows && row <= clipBottom)
             tuning::prefetchForWrite(bits + qsizetype(row - clipTop) * stride + qsizetype(column) * 4);

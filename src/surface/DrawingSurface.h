@@ -20,6 +20,11 @@
 // top-left corner, in single precision. The image holds device pixels, so on
 // a screen scaled by 2 every twip is half a device pixel and pen widths
 // double: the picture keeps its size and stays sharp.
+//
+// A clear and the figures drawn after it are kept until somebody looks at
+// the picture (image(), showRows()); the picture is then drawn a band of rows
+// at a time, each band in the processor's cache, and the pixels are exactly
+// those of drawing every figure at once.
 class DrawingSurface
 {
 public:
@@ -62,6 +67,7 @@ public:
     // separates the surface's pixels from that copy before drawing.
     const QImage &image() const
     {
+        // Drawing what a clear left to be drawn changes no visible state.
         if (m_pending)
             const_cast<DrawingSurface *>(this)->finishRows(0, m_height - 1, {});
         m_pixels = nullptr;
