@@ -92,6 +92,8 @@ void SurfaceView::paintEvent(QPaintEvent *event)
             }
         });
     }
+    if (window)
+        tuning::finishStreaming();
 }
 
 QImage *SurfaceView::directTarget(QPainter &painter, const QRegion &region) const

@@ -18,6 +18,10 @@ void streamCopyOpaque(std::uint32_t *target, const std::uint32_t *source, std::s
         target[i] = source[i] | 0xff000000u;
 }
 
+void finishStreaming()
+{
+}
+
 void streamFill(std::uint32_t *pixels, std::size_t count, std::uint32_t pixel)
 {
     std::fill(pixels, pixels + count, pixel);

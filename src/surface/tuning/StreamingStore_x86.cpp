@@ -52,9 +52,16 @@ void streamCopyOpaque(std::uint32_t *target, const std::uint32_t *source, std::s
         _mm_stream_si128(reinterpret_cast<__m128i *>(target + i), _mm_or_si128(a, alpha));
         _mm_stream_si128(reinterpret_cast<__m128i *>(target + i + 4), _mm_or_si128(b, alpha));
     }
-    _mm_sfence();
     for (; i < count; ++i)
         target[i] = source[i] | 0xff000000u;
+}
+
+// One fence after a series of rows: a fence after each row of a 3840 x 2160
+// window waited for every row to reach memory and made the copy about twice
+// as slow.
+void finishStreaming()
+{
+    _mm_sfence();
 }
 
 void streamFill(std::uint32_t *pixels, std::size_t count, std::uint32_t pixel)
