@@ -200,9 +200,11 @@ void DrawingSurface::finishRows(int top, int bottom, const ShowBand &show)
     // the order they were drawn, in a buffer that stays in the cache; then
     // the band goes to the picture with streaming stores (it is not read
     // again soon) and to `show` from the buffer. Measured at 3840 x 2160
-    // after a view command, clearing and drawing the whole picture and then
-    // copying it to the window took about 13 ms of processor time, mostly
-    // waiting for memory.
+    // after a view command (make latency): clearing and drawing the whole
+    // picture and then copying it to the window took about 12.5 ms of
+    // processor time, mostly waiting for memory; band by band, 6-8 ms. A
+    // picture still in the cache (make bench, warm) redraws some 0.4 ms
+    // slower this way, as the streaming stores always go to memory.
     constexpr qsizetype kBandBytes = 256 * 1024;
     const int bandRows = int(std::clamp<qsizetype>(kBandBytes / m_stride, 8, 256));
     const int firstBand = m_readyRows / bandRows;

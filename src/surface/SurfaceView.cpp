@@ -72,13 +72,14 @@ void SurfaceView::paintEvent(QPaintEvent *event)
     // is copied from the surface's rows as they come, so that the picture is
     // drawn and copied to the window one band at a time, while the band is
     // in the cache, instead of drawn whole and then read back from memory.
-    QImage *window = directTarget(painter, event->region());
+    QImage *windowImage = directTarget(painter, event->region());
     const QPoint offset = painter.deviceTransform().map(QPoint(0, 0));
-    uchar *const windowBits = window ? window->bits() : nullptr;
-    const qsizetype windowStride = window ? window->bytesPerLine() : 0;
+    // The backing store owns its image alone: bits() does not copy it.
+    uchar *const windowBits = windowImage ? windowImage->bits() : nullptr;
+    const qsizetype windowStride = windowImage ? windowImage->bytesPerLine() : 0;
     for (const QRect &rect : event->region()) {
         m_surface.showRows(rect.top(), rect.bottom(), [&](const QImage &band, int firstRow) {
-            if (!window) {
+            if (!windowImage) {
                 painter.drawImage(QPoint(rect.left(), firstRow), band,
                                   QRect(rect.left(), 0, rect.width(), band.height()));
                 return;
@@ -92,7 +93,7 @@ void SurfaceView::paintEvent(QPaintEvent *event)
             }
         });
     }
-    if (window)
+    if (windowImage)
         tuning::finishStreaming();
 }
 
@@ -102,8 +103,11 @@ QImage *SurfaceView::directTarget(QPainter &painter, const QRegion &region) cons
     // painter only moves and clips: the bands can go there without the
     // painter's copy, with streaming stores, as the window's picture is far
     // larger than the cache and read next by the window system, not by us.
-    // Measured at 3840 x 2160 after a view command: the painter's copy of the
-    // bands (plain stores) took about 4 ms of the 9 ms of a redraw.
+    // QPainter has no way to write with streaming stores. Measured at
+    // 3840 x 2160 after a view command: the painter's copy of the bands took
+    // about 4 ms of the 9 ms of processor time of a redraw; with this copy,
+    // key to screen (make latency) was 16 ms against 24-28 ms for the same
+    // copy with plain stores.
     QPaintEngine *engine = painter.paintEngine();
     QPaintDevice *device = engine ? engine->paintDevice() : nullptr;
     if (!device || device->devType() != QInternal::Image)
