@@ -61,8 +61,10 @@ void BM_Fill(benchmark::State &state)
 }
 BENCHMARK(BM_Fill)->Name("Fill")->Unit(benchmark::kMillisecond);
 
-// Qt's own fill of an image of the same size, to show that the surface's
-// clear is no slower: every ratio below is taken against the clear.
+// Qt's own fill of an image of the same size, for comparison with the
+// surface's clear (every warm ratio below is taken against the clear). The
+// clear streams its bands to memory, so a picture that is still in the cache
+// fills faster with Qt's plain stores; the window's picture is not.
 void BM_QImageFill(benchmark::State &state)
 {
     QImage image(SurfaceFixture::kSize, QImage::Format_RGB32);
