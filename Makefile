@@ -5,7 +5,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test portable soak bench clock-rate package clean
+.PHONY: all deps configure build run test portable soak bench clock-rate cpu-share latency package clean
 
 all: build
 
@@ -51,6 +51,16 @@ bench: build
 # time runs against the wall clock, and its processor use while it runs.
 clock-rate: build
 	@bench/clock-rate.sh $(BUILD_DIR)
+
+# The animation's processor use on screens of 1920 x 1080, 3840 x 2160 and
+# 7680 x 4320 in one run, and the largest against the smallest.
+cpu-share: build
+	@bench/cpu-share.sh $(BUILD_DIR)
+
+# Key to screen for a full redraw (F3 and F4 in turn) in the real program on
+# a 3840 x 2160 virtual screen: the median of 40 presses.
+latency: build
+	@bench/latency.sh $(BUILD_DIR)
 
 # The Debian package, $(BUILD_DIR)/kestravo_<version>_<arch>.deb.
 package: build

@@ -2,7 +2,8 @@
 # SPDX-FileCopyrightText: 2026 The Kestravo developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # How fast the program's simulated time runs against the wall clock, and what
-# the running animation costs the processor, on a 3840 x 2160 virtual screen.
+# the running animation costs the processor, on a 3840 x 2160 virtual screen
+# (or another size).
 #
 # Starts the program under Xvfb and openbox, shrinks the picture until the
 # orbits of Mars and Jupiter are on the screen (F2), starts the planets (F7),
@@ -10,7 +11,7 @@
 # planets in a screenshot. Prints the time over the wall time between the two
 # keys (1 at best) and the program's processor time over the same interval.
 #
-# Usage: bench/clock-rate.sh [BUILD_DIR] [SECONDS]
+# Usage: bench/clock-rate.sh [BUILD_DIR] [SECONDS] [WIDTHxHEIGHT]
 # SECONDS (default 40) stays below 60: Mars and Jupiter stand alike again
 # after 10 pi, and the time read back is the latest that the wall time allows.
 # The time is read to a step (0.05), so the rate to about 0.05 / SECONDS.
@@ -22,12 +23,12 @@ root=$(dirname "$here")
 if [ "${1:-}" != --inside ]; then
     build=$(cd "${1:-$root/build}" && pwd)
     seconds=${2:-40}
-    exec "$root/scripts/xsession.sh" 3840x2160 "$0" --inside "$build" "$seconds"
+    exec "$root/scripts/xsession.sh" "${3:-3840x2160}" "$0" --inside "$build" "$seconds"
 fi
 
 build=$2
 seconds=$3
-program=$build/src/kestravo
+program=${KESTRAVO_PROGRAM:-$build/src/kestravo}
 probe=$build/bench/kestravo_clock_probe
 work=$(mktemp -d)
 trap 'kill "${pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT

@@ -55,12 +55,20 @@ int main(int argc, char **argv)
     auto ofFill = [](const char *name, double goal) {
         return RatioGoal{name, "Fill", 0, "full-surface fill", goal, {}};
     };
+    auto ofStreamingFill = [](const char *name, double goal) {
+        return RatioGoal{name, "Fill/Streaming", 0, "streaming fill (cold)", goal, {}};
+    };
     reporter.printRatios({
         ofFill("Fill/QImage::fill", 0),
+        ofFill("Fill/Streaming", 0),
         ofFill("Redraw/NearView", 1.5),
         ofFill("Redraw/WholeSystem", 1.5),
         ofFill("Redraw/LargestZoom", 1.5),
         ofFill("Redraw/FarPan", 1.5),
+        ofStreamingFill("Redraw/Cold/NearView", 1.3),
+        ofStreamingFill("Redraw/Cold/WholeSystem", 1.3),
+        ofStreamingFill("Redraw/Cold/LargestZoom", 1.3),
+        ofStreamingFill("Redraw/Cold/FarPan", 1.3),
         ofFill("Planets", 0.05),
         {"AnimationStep", {}, wait, "50 ms wait (wall)", 0.01, {}},
         {"AnimationStep", {}, 0, "50 ms wait (CPU)", 0.01, "cpu_per_wait"},

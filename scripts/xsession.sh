@@ -13,6 +13,7 @@ done
 export DISPLAY=":${display_number}"
 Xvfb "$DISPLAY" -screen 0 "${geometry}x24" -dpi 96 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
+export KESTRAVO_XVFB_PID=$xvfb_pid # for measuring the server's processor time
 trap 'kill "${wm_pid:-}" "$xvfb_pid" 2>/dev/null || true' EXIT
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
 openbox >/dev/null 2>&1 &

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 
 namespace {
@@ -498,6 +499,90 @@ private slots:
                 }
             }
         }
+    }
+
+    // After a clear the picture is drawn band by band when it is looked at.
+    // Every way of looking at it must give the pixels that drawing each
+    // figure at once gives (the figures' own pixels are checked above), with
+    // figures that cross the bands' edges, overlap by XOR and change pen.
+    void bandsGiveThePictureOfFiguresDrawnAtOnce_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("top");    // rows shown through showRows, -1: none
+        QTest::addColumn<int>("bottom");
+        QTest::addColumn<bool>("drawAfterShowing");
+
+        // 2000 pixels wide: 32-row bands; 37 wide: 256-row bands, the last short.
+        QTest::newRow("wide, looked at whole") << QSize(2000, 600) << -1 << -1 << false;
+        QTest::newRow("wide, shown whole") << QSize(2000, 600) << 0 << 599 << false;
+        QTest::newRow("wide, middle rows shown") << QSize(2000, 600) << 45 << 250 << false;
+        QTest::newRow("wide, top shown, then drawn on") << QSize(2000, 600) << 0 << 100 << true;
+        QTest::newRow("wide, middle shown, then drawn on") << QSize(2000, 600) << 70 << 71 << true;
+        QTest::newRow("narrow, shown whole") << QSize(37, 600) << 0 << 599 << false;
+        QTest::newRow("narrow, bottom shown, then drawn on") << QSize(37, 600) << 300 << 599 << true;
+        QTest::newRow("beyond the rows") << QSize(2000, 600) << -50 << 5000 << false;
+    }
+
+    void bandsGiveThePictureOfFiguresDrawnAtOnce()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, top);
+        QFETCH(int, bottom);
+        QFETCH(bool, drawAfterShowing);
+
+        DrawingSurface atOnce, banded;
+        std::mt19937 random(11);
+        const float w = float(size.width()) * 15, h = float(size.height()) * 15;
+        auto drawFigures = [&](int count) {
+            std::mt19937 figures = random;
+            auto uniform = [&](float from, float to) {
+                return std::uniform_real_distribution<float>(from, to)(figures);
+            };
+            for (DrawingSurface *surface : {&atOnce, &banded}) {
+                figures = random;
+                for (int i = 0; i < count; ++i) {
+                    const int kind = int(figures() % 4);
+                    surface->setPenWidth(int(1 + figures() % 10));
+                    surface->setPenMode(figures() % 3 ? DrawingSurface::PenMode::Xor : DrawingSurface::PenMode::Copy);
+                    surface->setFillStyle(kind == 2 ? DrawingSurface::FillStyle::Solid
+                                                    : DrawingSurface::FillStyle::Transparent);
+                    surface->setFillColour(Colour(figures() & 0xffffff));
+                    const Colour colour = Colour(figures() & 0xffffff);
+                    const float x = uniform(-0.2f * w, 1.2f * w), y = uniform(-0.2f * h, 1.2f * h);
+                    if (kind == 3)
+                        surface->drawDot(x, y, colour);
+                    else
+                        surface->drawEllipse(x, y, uniform(0, 1.5f * w), colour, uniform(0, 1.5f));
+                }
+            }
+            random = figures;
+        };
+        for (DrawingSurface *surface : {&atOnce, &banded}) {
+            surface->resize(size);
+            surface->setBackgroundColour(rgb(60, 70, 80));
+            surface->clear();
+        }
+        (void)atOnce.image(); // from here on every figure is drawn at once
+        drawFigures(300);
+
+        if (top >= 0) {
+            QImage shown(size, QImage::Format_RGB32);
+            shown.fill(Qt::magenta);
+            int nextRow = std::max(top, 0);
+            banded.showRows(top, bottom, [&](const QImage &band, int firstRow) {
+                QCOMPARE(firstRow, nextRow); // top down, each row once
+                QCOMPARE(band.width(), size.width());
+                for (int row = 0; row < band.height(); ++row)
+                    std::memcpy(shown.scanLine(firstRow + row), band.constScanLine(row), std::size_t(size.width()) * 4);
+                nextRow = firstRow + band.height();
+            });
+            QCOMPARE(nextRow, std::min(bottom, size.height() - 1) + 1);
+            const int from = std::max(top, 0), rows = nextRow - from;
+            QCOMPARE(shown.copy(0, from, size.width(), rows), atOnce.image().copy(0, from, size.width(), rows));
+        }
+        if (drawAfterShowing)
+            drawFigures(50);
+        QCOMPARE(banded.image(), atOnce.image());
     }
 
     void randomSourceRepeatsAtEveryRun()

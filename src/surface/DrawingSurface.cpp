@@ -4,9 +4,12 @@
 #include "DrawingSurface.h"
 
 #include "tuning/PictureMemory.h"
+#include "tuning/StreamingStore.h"
 #include "tuning/VectorUnit.h"
 
+#include <climits>
 #include <cmath>
+#include <cstring>
 
 namespace {
 // Beyond this many separate changed areas one bounding box is cheaper to repaint.
@@ -57,10 +60,13 @@ void DrawingSurface::setPenWidth(int pixels)
 void DrawingSurface::clear()
 {
     ++m_clearCount;
-    if (!m_image.isNull())
-        m_image.fill(QRgb(0xff000000u | toPixel(m_backgroundColour)));
-    m_pixels = nullptr; // the fill may have parted the image from a copy
-    tuning::settleVectorUnit();
+    // The background and the figures that follow are drawn together, band
+    // by band, when the picture is next looked at (finishRows).
+    m_pending = !m_image.isNull();
+    m_readyRows = 0;
+    m_figures.clear();
+    m_pens.clear();
+    m_pixels = nullptr;
     const bool wasClean = !m_allChanged && m_changed.empty();
     m_allChanged = true;
     m_changed.clear();
@@ -68,69 +74,222 @@ void DrawingSurface::clear()
         m_changeListener();
 }
 
-template<typename Figure>
-void DrawingSurface::drawFigure(Figure &&figure)
+void DrawingSurface::drawFigure(Figure figure)
 {
-    if (m_width == 0 || m_height == 0)
+    if (m_width == 0 || m_height == 0 || figure.firstRow > figure.lastRow)
         return;
+    // A figure waits with the clear while the whole picture is still to be
+    // drawn and repainted; otherwise it is drawn at once.
+    if (m_pending && (m_readyRows > 0 || !m_allChanged))
+        finishRows(0, m_height - 1, {});
+    if (m_pending) {
+        if (m_pens.empty() || m_pens.back().width() != m_pen.width())
+            m_pens.push_back(m_pen);
+        figure.pen = int(m_pens.size()) - 1;
+        m_figures.push_back(figure);
+        return;
+    }
     tuning::settleVectorUnit();
     // bits() checks for sharing, which cost more than the pixels of a dot:
     // the address is kept until someone may have taken a copy of the image.
     if (!m_pixels)
         m_pixels = m_image.bits();
-    uchar *const bits = m_pixels;
+    Bounds bounds{m_width, -1, m_height, -1};
+    rasterize(figure, m_pen, m_pixels, 0, m_height - 1, true, bounds);
+    if (bounds.right >= bounds.left && !m_allChanged)
+        noteChanged(QRect(QPoint(bounds.left, bounds.top), QPoint(bounds.right, bounds.bottom)));
+}
+
+void DrawingSurface::rasterize(const Figure &figure, const raster::Pen &pen, uchar *bits, int clipTop,
+                               int clipBottom, bool prefetchRows, Bounds &bounds,
+                               ChangedColumns *rowSpans) const
+{
     const qsizetype stride = m_stride;
-    const bool xorPen = m_penMode == PenMode::Xor;
-    int left = m_width, right = -1, top = m_height, bottom = -1;
     auto paint = [&](int row, int from, int to, std::uint32_t pixel) {
-        auto *line = reinterpret_cast<std::uint32_t *>(bits + qsizetype(row) * stride);
-        if (xorPen) {
+        auto *line = reinterpret_cast<std::uint32_t *>(bits + qsizetype(row - clipTop) * stride);
+        if (figure.xorPen) {
             tuning::xorSpan(line + from, to - from + 1, pixel);
         } else {
             std::fill(line + from, line + to + 1, pixel | 0xff000000u);
         }
-        left = std::min(left, from);
-        right = std::max(right, to);
-        top = std::min(top, row);
-        bottom = std::max(bottom, row);
+        if (rowSpans)
+            rowSpans[row - clipTop].add(from, to);
+        bounds.left = std::min(bounds.left, from);
+        bounds.right = std::max(bounds.right, to);
+        bounds.top = std::min(bounds.top, row);
+        bounds.bottom = std::max(bounds.bottom, row);
     };
-    // Right after a clear most of the picture has left the processor's
-    // caches, and every row an outline reaches waits for memory. Outlines run
-    // down the rows, so the row a few below is fetched while this one is
-    // drawn: measured at the whole-system view, the orbits after a clear took
-    // about 0.35 ms instead of 0.47 ms.
+    if (figure.kind == Figure::Kind::Dot) {
+        raster::dot(figure.x, figure.y, pen, m_width, m_height, [&](int row, int from, int to) {
+            if (row >= clipTop && row <= clipBottom)
+                paint(row, from, to, figure.outline);
+        });
+        return;
+    }
+    // The picture of a large window is mostly out of the processor's caches,
+    // and every row an outline reaches waits for memory. Outlines run down
+    // the rows, so the row a few below is fetched while this one is drawn:
+    // measured at the whole-system view when the orbits were still drawn
+    // straight into the picture after a clear, they took about 0.35 ms
+    // instead of 0.47 ms. A band being drawn is in the cache: no fetching.
     auto prefetch = [&](int row, int column) {
-        if (row < m_height)
-            tuning::prefetchForWrite(bits + qsizetype(row) * stride + qsizetype(column) * 4);
+        if (prefetchRows && row <= clipBottom)
+            tuning::prefetchForWrite(bits + qsizetype(row - clipTop) * stride + qsizetype(column) * 4);
     };
-    figure(paint, prefetch);
-    if (right >= left && !m_allChanged)
-        noteChanged(QRect(QPoint(left, top), QPoint(right, bottom)));
+    raster::EllipseRaster ellipse(figure.x, figure.y, figure.rx, figure.ry, pen);
+    ellipse.draw(
+        m_width, m_height, figure.filled,
+        [&](int row, int from, int to) {
+            prefetch(row + kPrefetchRows, from);
+            paint(row, from, to, figure.outline);
+        },
+        [&](int row, int from, int to) { paint(row, from, to, figure.fill); }, clipTop, clipBottom);
 }
 
 void DrawingSurface::drawEllipse(float x, float y, float radius, Colour colour, float aspect)
 {
-    drawFigure([&](auto &paint, auto &prefetch) {
-        const double rx = toDevice(radius);
-        raster::EllipseRaster ellipse(toDevice(x), toDevice(y), rx, rx * double(aspect), m_pen);
-        const std::uint32_t outline = toPixel(colour);
-        const std::uint32_t fill = toPixel(m_fillColour);
-        ellipse.draw(m_width, m_height, m_fillStyle == FillStyle::Solid,
-                     [&](int row, int from, int to) {
-                         prefetch(row + kPrefetchRows, from);
-                         paint(row, from, to, outline);
-                     },
-                     [&](int row, int from, int to) { paint(row, from, to, fill); });
-    });
+    const double rx = toDevice(radius);
+    Figure figure{Figure::Kind::Ellipse, m_penMode == PenMode::Xor, m_fillStyle == FillStyle::Solid, 0,
+                  toDevice(x), toDevice(y), rx, rx * double(aspect), toPixel(colour), toPixel(m_fillColour), 0, -1};
+    if (m_height > 0) {
+        const raster::Interval rows = raster::EllipseRaster(figure.x, figure.y, rx, figure.ry, m_pen).rowsReached(m_height);
+        figure.firstRow = rows.from;
+        figure.lastRow = rows.to;
+    }
+    drawFigure(figure);
 }
 
 void DrawingSurface::drawDot(float x, float y, Colour colour)
 {
-    drawFigure([&](auto &paint, auto &) {
-        const std::uint32_t pixel = toPixel(colour);
-        raster::dot(toDevice(x), toDevice(y), m_pen, m_width, m_height,
-                    [&](int row, int from, int to) { paint(row, from, to, pixel); });
-    });
+    Figure figure{Figure::Kind::Dot, m_penMode == PenMode::Xor, false, 0, toDevice(x), toDevice(y), 0, 0,
+                  toPixel(colour), 0, 0, -1};
+    if (m_height > 0) {
+        // The rows raster::dot covers.
+        const int row0 = raster::clampToInt(figure.y - m_pen.width() / 2.0 + 0.5, m_height);
+        figure.firstRow = std::max(row0, 0);
+        figure.lastRow = std::min(row0 + m_pen.width() - 1, m_height - 1);
+    }
+    drawFigure(figure);
+}
+
+void DrawingSurface::showRows(int top, int bottom, const ShowBand &show)
+{
+    top = std::max(top, 0);
+    bottom = std::min(bottom, m_height - 1);
+    if (top > bottom)
+        return;
+    if (m_pending && bottom >= m_readyRows) {
+        finishRows(top, bottom, show);
+        return;
+    }
+    show(QImage(m_image.constBits() + qsizetype(top) * m_stride, m_width, bottom - top + 1, m_stride,
+                QImage::Format_RGB32),
+         top);
+}
+
+void DrawingSurface::finishRows(int top, int bottom, const ShowBand &show)
+{
+    // Rows already drawn are shown as they are.
+    if (show && top < m_readyRows) {
+        const int end = std::min(bottom, m_readyRows - 1);
+        show(QImage(m_image.constBits() + qsizetype(top) * m_stride, m_width, end - top + 1, m_stride,
+                    QImage::Format_RGB32),
+             top);
+    }
+    if (bottom < m_readyRows)
+        return;
+
+    // Band by band: the background, then every figure's rows in the band in
+    // the order they were drawn, in a buffer that stays in the cache; then
+    // the band goes to the picture with streaming stores (it is not read
+    // again soon) and to `show` from the buffer. Measured at 3840 x 2160
+    // after a view command (make latency): clearing and drawing the whole
+    // picture and then copying it to the window took about 12.5 ms of
+    // processor time, mostly waiting for memory; band by band, 6-8 ms. A
+    // picture still in the cache (make bench, warm) redraws some 0.4 ms
+    // slower this way, as the streaming stores always go to memory.
+    constexpr qsizetype kBandBytes = 256 * 1024;
+    const int bandRows = int(std::clamp<qsizetype>(kBandBytes / m_stride, 8, 256));
+    const int firstBand = m_readyRows / bandRows;
+    const int lastBand = bottom / bandRows;
+    // Each band's figures in drawing order, counted first and then placed,
+    // in lists kept from one picture to the next.
+    const int bandCount = lastBand - firstBand + 1;
+    m_bandStart.assign(std::size_t(bandCount) + 1, 0);
+    auto bandsOf = [&](const Figure &figure) {
+        return raster::Interval{std::max(figure.firstRow / bandRows, firstBand) - firstBand,
+                                std::min(figure.lastRow / bandRows, lastBand) - firstBand};
+    };
+    for (const Figure &figure : m_figures) {
+        const raster::Interval reached = bandsOf(figure);
+        for (int band = reached.from; band <= reached.to; ++band)
+            ++m_bandStart[std::size_t(band) + 1];
+    }
+    for (int band = 0; band < bandCount; ++band)
+        m_bandStart[std::size_t(band) + 1] += m_bandStart[std::size_t(band)];
+    m_bandFigures.resize(std::size_t(m_bandStart.back()));
+    {
+        std::vector<int> &next = m_bandFillAt;
+        next.assign(m_bandStart.begin(), m_bandStart.end() - 1);
+        for (int i = 0; i < int(m_figures.size()); ++i) {
+            const raster::Interval reached = bandsOf(m_figures[std::size_t(i)]);
+            for (int band = reached.from; band <= reached.to; ++band)
+                m_bandFigures[std::size_t(next[std::size_t(band)]++)] = i;
+        }
+    }
+
+    uchar *const bits = m_image.bits(); // parts the picture from any copy
+    m_pixels = nullptr;
+    // The band buffer holds the background between bands; only what the
+    // figures of a band changed is set back after it. Filling the whole band
+    // each time cost about 0.5 ms per 3840 x 2160 picture.
+    const std::uint32_t background = 0xff000000u | toPixel(m_backgroundColour);
+    // One row more than the band: the background to copy from.
+    const std::size_t bandPixels = std::size_t(m_stride / 4) * std::size_t(bandRows + 1);
+    if (m_band.size() != bandPixels || m_bandBackground != background) {
+        m_band.assign(bandPixels, background);
+        m_bandBackground = background;
+    }
+    m_bandSpans.assign(std::size_t(bandRows), ChangedColumns{});
+    auto *const bandBits = reinterpret_cast<uchar *>(m_band.data());
+    tuning::settleVectorUnit();
+    for (int band = firstBand; band <= lastBand; ++band) {
+        const int bandTop = band * bandRows;
+        const int rows = std::min(bandRows, m_height - bandTop);
+        Bounds bounds{m_width, -1, m_height, -1};
+        for (int at = m_bandStart[std::size_t(band - firstBand)]; at < m_bandStart[std::size_t(band - firstBand) + 1];
+             ++at) {
+            const Figure &figure = m_figures[std::size_t(m_bandFigures[std::size_t(at)])];
+            rasterize(figure, m_pens[std::size_t(figure.pen)], bandBits, bandTop, bandTop + rows - 1, false, bounds,
+                      m_bandSpans.data());
+        }
+        tuning::streamCopy(bits + qsizetype(bandTop) * m_stride, bandBits, std::size_t(rows) * std::size_t(m_stride));
+        m_readyRows = bandTop + rows;
+        if (show && bandTop + rows > top) {
+            const int skip = std::max(0, top - bandTop);
+            const int last = std::min(bandTop + rows - 1, bottom);
+            show(QImage(bandBits + qsizetype(skip) * m_stride, m_width, last - bandTop - skip + 1, m_stride,
+                        QImage::Format_RGB32),
+                 bandTop + skip);
+        }
+        // Copied rather than filled: at -O2 the compiler leaves std::fill
+        // one pixel at a time, memcpy is vectorised.
+        const uchar *const backgroundRow = bandBits + qsizetype(bandRows) * m_stride;
+        for (int row = 0; row < rows; ++row) {
+            ChangedColumns &changed = m_bandSpans[std::size_t(row)];
+            for (const raster::Interval &run : changed.runs) {
+                if (run.from <= run.to)
+                    std::memcpy(bandBits + qsizetype(row) * m_stride + qsizetype(run.from) * 4,
+                                backgroundRow + qsizetype(run.from) * 4, std::size_t(run.to - run.from + 1) * 4);
+            }
+            changed = ChangedColumns{};
+        }
+    }
+    if (m_readyRows >= m_height) {
+        m_pending = false;
+        m_figures.clear();
+        m_pens.clear();
+    }
 }
 
 void DrawingSurface::noteChanged(const QRect &deviceRect)

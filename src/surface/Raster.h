@@ -86,13 +86,25 @@ class EllipseRaster
 public:
     EllipseRaster(double cx, double cy, double rx, double ry, const Pen &pen);
 
+    // Only rows in [clipTop, clipBottom] are produced; each exactly as
+    // drawing the whole figure produces it.
     template<typename EmitOutline, typename EmitFill>
-    void draw(int width, int height, bool filled, EmitOutline &&emitOutline, EmitFill &&emitFill);
+    void draw(int width, int height, bool filled, EmitOutline &&emitOutline, EmitFill &&emitFill, int clipTop = 0,
+              int clipBottom = INT_MAX);
 
     template<typename EmitOutline>
     void draw(int width, int height, EmitOutline &&emitOutline)
     {
         draw(width, height, false, emitOutline, [](int, int, int) {});
+    }
+
+    // The first and last rows of a surface `height` rows high that the
+    // figure can reach; empty when from > to.
+    Interval rowsReached(int height) const
+    {
+        const int penRows = int(m_pen.rows().size());
+        return {std::max(clampToInt(m_curveY - m_ry, height) + m_pen.top(), 0),
+                std::min(clampToInt(m_curveY + m_ry, height) + m_pen.top() + penRows, height - 1)};
     }
 
 private:
@@ -146,17 +158,17 @@ private:
 
 template<typename EmitOutline, typename EmitFill>
 void EllipseRaster::draw(int width, int height, bool filled, EmitOutline &&emitOutline,
-                         EmitFill &&emitFill)
+                         EmitFill &&emitFill, int clipTop, int clipBottom)
 {
     if (width <= 0 || height <= 0)
         return;
-    const int penRows = int(m_pen.rows().size());
-    const int firstRow = std::max(clampToInt(m_curveY - m_ry, height) + m_pen.top(), 0);
-    const int lastRow = std::min(clampToInt(m_curveY + m_ry, height) + m_pen.top() + penRows, height - 1);
+    const int firstRow = std::max(rowsReached(height).from, clipTop);
+    const int lastRow = std::min(rowsReached(height).to, clipBottom);
     if (firstRow > lastRow)
         return;
 
     // A fill reaches every row inside; an outline only the rows where it shows.
+    const int penRows = int(m_pen.rows().size());
     Interval ranges[4] = {{firstRow, lastRow}};
     const int rangeCount = filled ? 1 : outlineRows(width, firstRow, lastRow, ranges);
     m_thinRows.assign(std::bit_ceil(unsigned(penRows)), ThinRow{INT_MIN, 0, {}});

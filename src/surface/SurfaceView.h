@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class DrawingSurface;
+class QPainter;
 
 // Shows the retained surface and reports what happens to the drawing area:
 // its size and clicks on the free part of it. Repaints only what changed.
@@ -32,6 +33,9 @@ protected:
 
 private:
     void scheduleRepaint();
+    // The image the painter paints into, where the surface's rows can be
+    // copied into it directly; otherwise null.
+    QImage *directTarget(QPainter &painter, const QRegion &region) const;
 
     DrawingSurface &m_surface;
     bool m_repaintScheduled = false;
