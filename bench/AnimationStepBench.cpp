@@ -34,7 +34,7 @@ double wallSeconds()
 // The real event pass without the wait. It times the steps between the first
 // and the last it is asked for and then requests the stop, so that the loop's
 // run-up and final redraw stay out of the figures.
-class UnpacedRuntime : public WindowServices
+class NoWaitServices : public WindowServices
 {
 public:
     std::function<void()> requestStop;
@@ -75,7 +75,7 @@ private:
 
 void BM_AnimationStep(benchmark::State &state)
 {
-    UnpacedRuntime runtime;
+    NoWaitServices runtime;
     MainWindow window(&runtime);
     runtime.requestStop = [&window] { window.orrery().requestStop(); };
     window.show();

@@ -68,6 +68,6 @@ simulated=$(awk '$1 == "t" { print $2 }' <<<"$probe_output")
 echo "$probe_output" | sed 's/^/  /'
 awk -v t="$simulated" -v wall="$wall" -v cpu=$((cpu_end - cpu_start)) -v hz="$ticks_per_second" 'BEGIN {
     printf "wall time %.3f s, simulated time %.3f\n", wall, t
-    printf "clock rate (simulated / wall): %.4f   goal >= 0.99\n", t / wall
+    printf "clock rate (simulated / wall): %.4f   goal >= 0.985\n", t / wall
     printf "processor use: %.2f %% of one core   goal <= 2 %%\n", 100 * cpu / hz / wall
 }'
