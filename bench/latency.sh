@@ -22,15 +22,8 @@ build=$2
 presses=$3
 program=${KESTRAVO_PROGRAM:-$build/src/kestravo}
 probe=$build/bench/kestravo_latency_probe
-work=$(mktemp -d)
-trap 'kill "${pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
-
-"$program" 2>"$work/program.log" &
-pid=$!
-window=$(xdotool search --sync --onlyvisible --pid "$pid" --name "^Kestravo$" | head -n 1)
-xdotool windowactivate --sync "$window" 2>/dev/null || true
-xdotool windowfocus --sync "$window"
-sleep 2 # maximized and drawn
+source "$here/program-on-screen.sh"
+start_program "$program"
 
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 server=${KESTRAVO_XVFB_PID:-}

@@ -69,6 +69,17 @@ constexpr QSize kArea(800, 600);
 constexpr QSize kDesignArea(750, 539);
 
 // Sets the view values a test chooses on the program's view.
+// The load view of the test area, zoomed, tilted and panned.
+reference::View pannedView(double zoom, double tilt, int panSteps, double panY)
+{
+    reference::View view = reference::View::atLoad(kArea.width(), kArea.height());
+    view.zoom = zoom;
+    view.tilt = tilt;
+    view.panHorizontally(panSteps);
+    view.panY = panY;
+    return view;
+}
+
 void applyView(SceneFixture &f, const reference::View &view)
 {
     f.view.zoom = view.zoom;
@@ -359,11 +370,7 @@ private slots:
         QFETCH(int, firstVisible);
         QFETCH(int, lastVisible);
         SceneFixture f;
-        reference::View view = reference::View::atLoad(kArea.width(), kArea.height());
-        view.zoom = zoom;
-        view.tilt = tilt;
-        view.panHorizontally(panSteps);
-        view.panY = panY;
+        const reference::View view = pannedView(zoom, tilt, panSteps, panY);
         applyView(f, view);
         setSavedTime(f, t);
         for (int i = firstVisible; i <= lastVisible; ++i)
@@ -474,11 +481,7 @@ private slots:
         QFETCH(int, panSteps);
         QFETCH(double, panY);
         SceneFixture f;
-        reference::View view = reference::View::atLoad(kArea.width(), kArea.height());
-        view.zoom = zoom;
-        view.tilt = tilt;
-        view.panHorizontally(panSteps);
-        view.panY = panY;
+        const reference::View view = pannedView(zoom, tilt, panSteps, panY);
         applyView(f, view);
         f.motion.animating = true; // no planets: two redraws differ in their belts alone
 
