@@ -28,8 +28,8 @@ void RatioReporter::ReportRuns(const std::vector<Run> &reports)
                                      : run.run_type == Run::RT_Iteration;
         if (run.error_occurred || !wanted)
             continue;
-        // Benchmarks that time themselves report wall time of the measured
-        // part; the others are judged by the CPU time they took, which other
+        // Benchmarks that time themselves report the wall time of what they
+        // measure; the others are judged by the CPU time they took, which other
         // work on a shared machine disturbs less.
         const bool manual = run.run_name.time_type == "manual_time";
         m_seconds[run.run_name.function_name] =

@@ -38,8 +38,6 @@ public:
     void windowClosed() { m_windowClosed = true; }
     bool isWindowClosed() const { return m_windowClosed; }
     bool isRunning() const { return m_running; }
-    // The scale and centre of the current step.
-    const StepFrame &stepFrame() const { return m_step; }
 
 private:
     // The nine planets of the current step, at simTime; drawn once to show

@@ -18,8 +18,8 @@ QString environmentValue(const char *name)
 } // namespace
 
 // On Linux and other X11 systems Qt picks the platform from -platform, then
-// QT_QPA_PLATFORM, and otherwise starts on X11 (or on Wayland in a Wayland
-// session). Only the X11 case is looked at here: a server is asked whether it
+// QT_QPA_PLATFORM, and otherwise starts on X11 (or on Wayland on a Wayland
+// desktop). Only the X11 case is looked at here: a server is asked whether it
 // takes a connection, as Qt's xcb plugin is about to do.
 DisplayStatus checkDisplay(const QString &platform, const QString &display, QString *displayName)
 {

@@ -16,8 +16,6 @@ class QtWindowServices : public WindowServices
 public:
     explicit QtWindowServices(QWidget *dialogParent = nullptr);
 
-    void setDialogParent(QWidget *parent) { m_dialogParent = parent; }
-
     void processEvents() override;
     void wait(int milliseconds) override;
     Answer ask(const QString &question) override;

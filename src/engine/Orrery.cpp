@@ -155,8 +155,8 @@ void Orrery::refresh()
 
 void Orrery::reset()
 {
-    setStartButtonEnabled(true);
-    setStopButtonEnabled(false);
+    emit startButtonEnabledChanged(true);
+    emit stopButtonEnabledChanged(false);
     MotionState &motion = m_scene.motion();
     motion.keepRunning = false;
     changeView([&motion](ViewState &v) {
@@ -182,15 +182,15 @@ void Orrery::requestStop()
 
 void Orrery::startFromButton()
 {
-    setStartButtonEnabled(false);
-    setStopButtonEnabled(true);
+    emit startButtonEnabledChanged(false);
+    emit stopButtonEnabledChanged(true);
     start();
 }
 
 void Orrery::stopFromButton()
 {
-    setStartButtonEnabled(true);
-    setStopButtonEnabled(false);
+    emit startButtonEnabledChanged(true);
+    emit stopButtonEnabledChanged(false);
     requestStop();
 }
 
@@ -206,8 +206,8 @@ bool Orrery::closeRequested()
         return true;
     if (m_services.ask(QString::fromUtf8(kCloseQuestion)) == WindowServices::Answer::Ok) {
         requestStop();
-        setStartButtonEnabled(true);
-        setStopButtonEnabled(false);
+        emit startButtonEnabledChanged(true);
+        emit stopButtonEnabledChanged(false);
     }
     return false;
 }
@@ -217,16 +217,4 @@ void Orrery::windowClosed()
     // A loop may still run here (between a reset and its next stop check):
     // it must end without drawing on the closed window.
     m_loop.windowClosed();
-}
-
-void Orrery::setStartButtonEnabled(bool enabled)
-{
-    m_startButtonEnabled = enabled;
-    emit startButtonEnabledChanged(enabled);
-}
-
-void Orrery::setStopButtonEnabled(bool enabled)
-{
-    m_stopButtonEnabled = enabled;
-    emit stopButtonEnabledChanged(enabled);
 }

@@ -75,9 +75,6 @@ public:
     // The window is gone: a loop still running ends without drawing.
     void windowClosed();
 
-    bool isStartButtonEnabled() const { return m_startButtonEnabled; }
-    bool isStopButtonEnabled() const { return m_stopButtonEnabled; }
-
     DrawingSurface &surface() { return m_surface; }
     Scene &scene() { return m_scene; }
     ViewState &view() { return m_scene.view(); }
@@ -94,15 +91,11 @@ private:
     template<typename Change>
     void changeView(Change &&change);
     float panStep() const;
-    void setStartButtonEnabled(bool enabled);
-    void setStopButtonEnabled(bool enabled);
 
     WindowServices &m_services;
     DrawingSurface m_surface;
     Scene m_scene{m_surface};
     AnimationLoop m_loop{m_scene, m_services};
-    bool m_startButtonEnabled = true;
-    bool m_stopButtonEnabled = true;
     bool m_loaded = false;
     bool m_resizePending = false;
 };

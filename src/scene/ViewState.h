@@ -4,7 +4,7 @@
 #pragma once
 
 // Where and how the picture is seen. Lengths are twips. The precision of each
-// value is part of its behaviour: the centre, the unit length and the
+// value belongs to its behaviour: the centre, the unit length and the
 // horizontal pan are single precision, and sums of them round as such.
 // Every value is zero until the picture has loaded.
 struct ViewState

@@ -164,10 +164,9 @@ void DrawingSurface::drawDot(float x, float y, Colour colour)
     Figure figure{Figure::Kind::Dot, m_penMode == PenMode::Xor, false, 0, toDevice(x), toDevice(y), 0, 0,
                   toPixel(colour), 0, 0, -1};
     if (m_height > 0) {
-        // The rows raster::dot covers.
-        const int row0 = raster::clampToInt(figure.y - m_pen.width() / 2.0 + 0.5, m_height);
-        figure.firstRow = std::max(row0, 0);
-        figure.lastRow = std::min(row0 + m_pen.width() - 1, m_height - 1);
+        const raster::Interval rows = raster::dotRows(figure.y, m_pen, m_height);
+        figure.firstRow = std::max(rows.from, 0);
+        figure.lastRow = std::min(rows.to, m_height - 1);
     }
     drawFigure(figure);
 }
@@ -238,7 +237,7 @@ void DrawingSurface::finishRows(int top, int bottom, const ShowBand &show)
         }
     }
 
-    uchar *const bits = m_image.bits(); // parts the picture from any copy
+    uchar *const bits = m_image.bits(); // separates the picture from any copy of it
     m_pixels = nullptr;
     // The band buffer holds the background between bands; only what the
     // figures of a band changed is set back after it. Filling the whole band

@@ -55,19 +55,25 @@ inline int clampToInt(double v, int limit)
     return int(std::floor(v));
 }
 
+// The rows a dot of the pen centred at height y covers, before clipping to
+// the surface's `height` rows.
+inline Interval dotRows(double y, const Pen &pen, int height)
+{
+    const int first = clampToInt(y - pen.width() / 2.0 + 0.5, height);
+    return {first, first + int(pen.rows().size()) - 1};
+}
+
 // A dot of the pen centred on (x, y): emit(row, from, to) for each covered span.
 template<typename Emit>
 void dot(double x, double y, const Pen &pen, int width, int height, Emit &&emit)
 {
     if (width <= 0 || height <= 0)
         return;
-    const double half = pen.width() / 2.0;
-    const int col0 = clampToInt(x - half + 0.5, width);
-    const int row0 = clampToInt(y - half + 0.5, height);
+    const int col0 = clampToInt(x - pen.width() / 2.0 + 0.5, width);
+    const int row0 = dotRows(y, pen, height).from;
     const int anchorCol = col0 - pen.top();
-    const int anchorRow = row0 - pen.top();
     for (int k = 0; k < int(pen.rows().size()); ++k) {
-        const int rowIndex = anchorRow + pen.top() + k;
+        const int rowIndex = row0 + k;
         if (rowIndex < 0 || rowIndex >= height)
             continue;
         const int from = std::max(anchorCol + pen.rows()[k].from, 0);
@@ -162,8 +168,9 @@ void EllipseRaster::draw(int width, int height, bool filled, EmitOutline &&emitO
 {
     if (width <= 0 || height <= 0)
         return;
-    const int firstRow = std::max(rowsReached(height).from, clipTop);
-    const int lastRow = std::min(rowsReached(height).to, clipBottom);
+    const Interval reached = rowsReached(height);
+    const int firstRow = std::max(reached.from, clipTop);
+    const int lastRow = std::min(reached.to, clipBottom);
     if (firstRow > lastRow)
         return;
 

@@ -9,7 +9,7 @@ class DrawingSurface;
 class QPainter;
 
 // Shows the retained surface and reports what happens to the drawing area:
-// its size and clicks on the free part of it. Repaints only what changed.
+// its size and clicks on its free area. Repaints only what changed.
 class SurfaceView : public QWidget
 {
     Q_OBJECT

@@ -3,6 +3,8 @@
 
 #include "VirtualDesktop.h"
 
+#include "ChildProcess.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QRegularExpression>
@@ -20,9 +22,9 @@ QList<qint64> numbersAfterEquals(const QString &line)
     const qsizetype equals = line.indexOf(QLatin1Char('='));
     if (equals < 0)
         return numbers;
-    for (const QString &part : line.mid(equals + 1).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    for (const QString &item : line.mid(equals + 1).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         bool ok = false;
-        const qint64 value = part.trimmed().toLongLong(&ok, 0);
+        const qint64 value = item.trimmed().toLongLong(&ok, 0);
         if (ok)
             numbers.append(value);
     }
@@ -35,8 +37,8 @@ QStringList namesAfterEquals(const QString &line)
     if (equals < 0)
         return {};
     QStringList names;
-    for (const QString &part : line.mid(equals + 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
-        names.append(part.trimmed());
+    for (const QString &item : line.mid(equals + 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        names.append(item.trimmed());
     return names;
 }
 
@@ -48,17 +50,6 @@ QString xpropLine(const QString &output, const QString &property)
             return line;
     }
     return {};
-}
-
-void stopProcess(QProcess &process)
-{
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.terminate();
-    if (!process.waitForFinished(3000)) {
-        process.kill();
-        process.waitForFinished(3000);
-    }
 }
 
 } // namespace

@@ -1,15 +1,13 @@
 // SPDX-FileCopyrightText: 2026 The Kestravo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "ChildProcess.h"
+#include "ProgramUnderTest.h"
 #include "VirtualDesktop.h"
 
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTest>
-
-#include "ProgramUnderTest.h"
-#include <QThread>
 
 #include <csignal>
 #include <functional>
@@ -89,12 +87,7 @@ void SignalsTest::endsWithZero()
     program.setProcessEnvironment(m_desktop.environment());
     program.start(programPath(), {});
     QVERIFY2(program.waitForStarted(kPatienceMs), qPrintable(program.errorString()));
-    auto stopProgram = qScopeGuard([&] {
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished(kPatienceMs);
-        }
-    });
+    const auto stopProgram = stopOnExit(program);
 
     quint64 window = 0;
     QVERIFY2(waitPatiently([&] {

@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Kestravo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include <QDeadlineTimer>
+#include "ProgramUnderTest.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,9 +10,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include "ProgramUnderTest.h"
-#include <QThread>
 
 #include <csignal>
 
@@ -58,13 +56,7 @@ bool catchesSignal(qint64 pid, int signal)
 
 bool waitUntil(const std::function<bool()> &condition)
 {
-    const QDeadlineTimer deadline(kPatienceMs);
-    while (!deadline.hasExpired()) {
-        if (condition())
-            return true;
-        QThread::msleep(20);
-    }
-    return condition();
+    return waitFor(condition, kPatienceMs, 20);
 }
 
 } // namespace

@@ -1,19 +1,17 @@
 // SPDX-FileCopyrightText: 2026 The Kestravo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "ChildProcess.h"
 #include "Picture.h"
+#include "ProgramUnderTest.h"
 #include "SceneRules.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include "ProgramUnderTest.h"
-#include <QThread>
 
 #include <csignal>
 #include <functional>
@@ -25,17 +23,6 @@ const QSize kOutput(1280, 800); // the headless output, in pixels
 constexpr int kPatienceMs = 20000;
 
 
-
-void stopProcess(QProcess &process)
-{
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.terminate();
-    if (!process.waitForFinished(5000)) {
-        process.kill();
-        process.waitForFinished(5000);
-    }
-}
 
 bool waitPatiently(const std::function<bool()> &condition)
 {
@@ -99,25 +86,19 @@ void WaylandTest::runsNatively()
                       QStringLiteral("--no-config"), QStringLiteral("--debug")});
     QVERIFY2(compositor.waitForStarted(kPatienceMs),
              qPrintable(QStringLiteral("cannot run weston (%1); the package weston provides it").arg(compositor.errorString())));
-    auto stopCompositor = qScopeGuard([&] { stopProcess(compositor); });
+    const auto stopCompositor = stopOnExit(compositor);
     QVERIFY2(waitPatiently([&] { return QFileInfo::exists(runtime.filePath(socket)) || compositor.state() != QProcess::Running; })
                  && compositor.state() == QProcess::Running,
              "weston did not open its socket");
 
     environment.insert(QStringLiteral("WAYLAND_DISPLAY"), socket);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
     QProcess program;
     program.setProcessEnvironment(environment);
     program.setStandardOutputFile(QProcess::nullDevice());
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
-    program.setProcessEnvironment(environment);
     program.start(programPath(), {});
     QVERIFY2(program.waitForStarted(kPatienceMs), qPrintable(program.errorString()));
-    auto stopProgram = qScopeGuard([&] {
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished(kPatienceMs);
-        }
-    });
+    const auto stopProgram = stopOnExit(program);
 
     // Weston's screenshooter writes wayland-screenshot-<time>.png into its
     // working directory; each look takes a new one.
@@ -137,7 +118,7 @@ void WaylandTest::runsNatively()
                                  : QImage();
     };
 
-    // Up and drawn: a red Sun, round, in the middle part of the screen (away
+    // Up and drawn: a red Sun, round, in the middle of the screen (away
     // from the window's red icon), and green orbits. The screenshot has
     // `scale` pixels to each of the output's points.
     const QSizeF shotSize = QSizeF(kOutput) * scale;
