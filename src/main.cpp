@@ -23,6 +23,12 @@ QStringList argumentList(int argc, char *argv[])
     return arguments;
 }
 
+// One line on stderr after the program's name.
+void complain(const QString &message)
+{
+    std::fprintf(stderr, "kestravo: %s\n", qPrintable(message));
+}
+
 // Without a display Qt would abort with a long message; say it in one line.
 bool reportMissingDisplay(const CommandLine &commandLine)
 {
@@ -31,12 +37,14 @@ bool reportMissingDisplay(const CommandLine &commandLine)
     case DisplayStatus::Available:
         return false;
     case DisplayStatus::NotNamed:
-        std::fprintf(stderr, "kestravo: no display found (DISPLAY is not set); "
-                             "to run without a screen use: xvfb-run -a -s '-screen 0 1920x1080x24' kestravo\n");
+        complain(QCoreApplication::translate("Startup", "no display found (DISPLAY is not set); "
+                                                        "to run without a screen use: %1")
+                     .arg(QStringLiteral("xvfb-run -a -s '-screen 0 1920x1080x24' kestravo")));
         return true;
     case DisplayStatus::Unreachable:
-        std::fprintf(stderr, "kestravo: cannot open display %s (no X server answers there, or this user may not use it)\n",
-                     displayName.toLocal8Bit().constData());
+        complain(QCoreApplication::translate(
+                     "Startup", "cannot open display %1 (no X server answers there, or this user may not use it)")
+                     .arg(displayName));
         return true;
     }
     return true;
@@ -47,17 +55,30 @@ bool reportMissingDisplay(const CommandLine &commandLine)
 int main(int argc, char *argv[])
 {
     setApplicationIdentity();
-    const CommandLine commandLine = readCommandLine(argumentList(argc, argv));
-    if (commandLine.exitCode)
-        return *commandLine.exitCode;
-    if (reportMissingDisplay(commandLine))
-        return 1;
+    {
+        // The command line and the display are answered before any window
+        // system starts, in the user's language. Translations need an
+        // application object; this one sees only the program's name, so that
+        // the usage line names it as the user types it.
+        int nameOnlyCount = 1;
+        char name[] = "kestravo";
+        char *nameOnly[] = {name, nullptr};
+        QCoreApplication terminal(nameOnlyCount, nameOnly);
+        if (installProgramTranslation(terminal))
+            installQtChineseTranslation(terminal);
+        const CommandLine commandLine = readCommandLine(argumentList(argc, argv));
+        if (commandLine.exitCode)
+            return *commandLine.exitCode;
+        if (reportMissingDisplay(commandLine))
+            return 1;
+    }
 
     QApplication app(argc, argv);
     setUpApplication(app);
     if (!chineseCaptionFontInstalled())
-        std::fprintf(stderr, "kestravo: no installed font can show the Chinese captions; "
-                             "install the package fonts-noto-cjk\n");
+        complain(QCoreApplication::translate("Startup",
+                                             "no installed font can show the Chinese captions; install the package %1")
+                     .arg(QStringLiteral("fonts-noto-cjk")));
 
     MainWindow window;
 

@@ -8,10 +8,40 @@
 #include <QLocale>
 #include <QTranslator>
 
+namespace {
+
+bool installTranslation(QCoreApplication &app, const QLocale &locale, const QString &name, const QString &folder)
+{
+    auto *translator = new QTranslator(&app);
+    if (translator->load(locale, name, QStringLiteral("_"), folder))
+        return QCoreApplication::installTranslator(translator);
+    delete translator;
+    return false;
+}
+
+} // namespace
+
 void setApplicationIdentity()
 {
     QCoreApplication::setApplicationName(QStringLiteral("kestravo"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KESTRAVO_VERSION));
+}
+
+bool installProgramTranslation(QCoreApplication &app)
+{
+    // The build embeds kestravo_zh_Hans.qm. QTranslator tries each of the
+    // user's languages from the most to the least specific name, so zh_CN
+    // (zh_Hans_CN), zh_SG (zh_Hans_SG) and zh find it, zh_TW (zh_Hant_TW)
+    // and every other language do not.
+    return installTranslation(app, QLocale(), QStringLiteral("kestravo"), QStringLiteral(":/i18n"));
+}
+
+void installQtChineseTranslation(QCoreApplication &app)
+{
+    // Named in full: Qt has no qtbase_zh_SG.qm and the file name alone would
+    // not find the mainland one for Singapore.
+    installTranslation(app, QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 }
 
 void setUpApplication(QApplication &app)
@@ -21,10 +51,6 @@ void setUpApplication(QApplication &app)
     QApplication::setApplicationDisplayName(QStringLiteral("Kestravo"));
     QApplication::setDesktopFileName(QStringLiteral("kestravo"));
 
-    auto *translator = new QTranslator(&app);
-    if (translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(translator);
-    else
-        delete translator;
+    installProgramTranslation(app);
+    installQtChineseTranslation(app);
 }

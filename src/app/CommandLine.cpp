@@ -30,7 +30,8 @@ const char *const kQtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "s
 CommandLine readCommandLine(const QStringList &arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("The solar system as a moving picture, for the classroom."));
+    parser.setApplicationDescription(
+        QCoreApplication::translate("CommandLine", "The solar system as a moving picture, for the classroom."));
     // Qt's own options are written with one dash: "-platform wayland".
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help = parser.addHelpOption();
@@ -48,31 +49,36 @@ CommandLine readCommandLine(const QStringList &arguments)
     }
 
     const QString program = QCoreApplication::applicationName();
+    const QString tryHelp = QCoreApplication::translate("CommandLine", "Try '%1 --help' for more information.").arg(program);
     CommandLine result;
     if (!parser.parse(arguments)) {
-        print(stderr, QStringLiteral("%1: %2\nTry '%1 --help' for more information.\n").arg(program, parser.errorText()));
+        print(stderr, QStringLiteral("%1: %2\n%3\n").arg(program, parser.errorText(), tryHelp));
         result.exitCode = 2;
         return result;
     }
     // --help-all, which the help option brings along, gives the same text.
     if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
-        QString text = parser.helpText();
-        // Without an application object Qt cannot know the program's name.
-        text.replace(QStringLiteral("<executable_name>"), program);
-        text += QStringLiteral("\nQt's own options such as -platform NAME, -display DISPLAY or -style NAME are also "
-                               "accepted; see the manual page kestravo(1).\n");
-        print(stdout, text);
+        print(stdout, parser.helpText() + QLatin1Char('\n')
+                          + QCoreApplication::translate("CommandLine",
+                                                        "Qt's own options such as -platform NAME, -display DISPLAY or "
+                                                        "-style NAME are also accepted; see the manual page kestravo(1).")
+                          + QLatin1Char('\n'));
         result.exitCode = 0;
         return result;
     }
     if (parser.isSet(version)) {
-        print(stdout, QStringLiteral("%1 %2\n").arg(program, QCoreApplication::applicationVersion()));
+        print(stdout, QCoreApplication::translate("CommandLine", "%1 %2", "the --version line: name, version")
+                          .arg(program, QCoreApplication::applicationVersion())
+                          + QLatin1Char('\n'));
         result.exitCode = 0;
         return result;
     }
     if (!parser.positionalArguments().isEmpty()) {
-        print(stderr, QStringLiteral("%1: unexpected argument '%2'\nTry '%1 --help' for more information.\n")
-                          .arg(program, parser.positionalArguments().constFirst()));
+        print(stderr, QStringLiteral("%1: %2\n%3\n")
+                          .arg(program,
+                               QCoreApplication::translate("CommandLine", "unexpected argument '%1'")
+                                   .arg(parser.positionalArguments().constFirst()),
+                               tryHelp));
         result.exitCode = 2;
         return result;
     }

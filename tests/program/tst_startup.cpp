@@ -19,12 +19,15 @@ namespace {
 constexpr int kPatienceMs = 20000;
 
 
-// The environment of a terminal without any display, plus `settings` ("NAME=value").
+// The environment of an English terminal without any display, plus
+// `settings` ("NAME=value").
 QProcessEnvironment environmentWith(const QStringList &settings)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE", "LANGUAGE", "LC_ALL",
+                             "LC_MESSAGES"})
         environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
     for (const QString &setting : settings)
         environment.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
     return environment;
@@ -69,8 +72,13 @@ private slots:
     void initTestCase();
     void answersWithoutDisplay_data();
     void answersWithoutDisplay();
+    void speaksTheUsersLanguage_data();
+    void speaksTheUsersLanguage();
     void runsAndEndsOnSignal_data();
     void runsAndEndsOnSignal();
+
+private:
+    void expectAnswer();
 };
 
 void StartupTest::initTestCase()
@@ -129,6 +137,13 @@ void StartupTest::answersWithoutDisplay_data()
 
 void StartupTest::answersWithoutDisplay()
 {
+    expectAnswer();
+}
+
+// Runs the program with the row's arguments and environment and compares
+// its exit code and both outputs.
+void StartupTest::expectAnswer()
+{
     QFETCH(QStringList, arguments);
     QFETCH(QStringList, environment);
     QFETCH(int, exitCode);
@@ -154,19 +169,110 @@ void StartupTest::answersWithoutDisplay()
     QCOMPARE(program.exitCode(), exitCode);
 }
 
+// The help, the version line and the start-up messages follow the user's
+// language: Chinese for a Simplified Chinese locale, English for any other.
+// Each case runs the same arguments under several settings.
+void StartupTest::speaksTheUsersLanguage_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("output"); // pattern the whole of stdout must match
+    QTest::addColumn<QString>("errors"); // pattern the whole of stderr must match
+
+    const QString display = unusedDisplay();
+    const struct
+    {
+        const char *name;
+        QStringList settings;
+        bool chinese;
+    } languages[] = {
+        {"zh_CN", {QStringLiteral("LANG=zh_CN.UTF-8")}, true},
+        {"zh_SG", {QStringLiteral("LANG=zh_SG.UTF-8")}, true},
+        {"zh", {QStringLiteral("LANG=zh")}, true},
+        {"LC_MESSAGES=zh_CN", {QStringLiteral("LC_MESSAGES=zh_CN.UTF-8")}, true},
+        {"LANGUAGE=zh_CN:en", {QStringLiteral("LANG=en_US.UTF-8"), QStringLiteral("LANGUAGE=zh_CN:en")}, true},
+        {"C", {QStringLiteral("LANG=C.UTF-8")}, false},
+        {"en_US", {QStringLiteral("LANG=en_US.UTF-8")}, false},
+        {"zh_TW (Traditional)", {QStringLiteral("LANG=zh_TW.UTF-8")}, false},
+        {"LC_ALL=C over LANG=zh_CN", {QStringLiteral("LANG=zh_CN.UTF-8"), QStringLiteral("LC_ALL=C.UTF-8")}, false},
+    };
+    for (const auto &language : languages) {
+        const auto row = [&](const char *what) {
+            return &QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(what), QLatin1String(language.name))));
+        };
+        const QString tryHelp = language.chinese ? QStringLiteral("请尝试执行“kestravo --help”来获取更多信息。\n")
+                                                 : QStringLiteral("Try 'kestravo --help' for more information.\n");
+        *row("--help") << QStringList{QStringLiteral("--help")} << language.settings << 0
+                       << (language.chinese
+                               ? QStringLiteral("用法：kestravo \\[选项\\]\n"
+                                                "太阳系行星运动的动态演示，供课堂教学使用。\n\n"
+                                                "选项：\n"
+                                                "  -h, --help +在命令行选项上显示帮助。\n"
+                                                "(.*\n)*"
+                                                "  -v, --version +显示版本信息。\n\n"
+                                                "也接受 Qt 自身的选项，例如 -platform 名称、-display 显示器、"
+                                                "-style 名称；详见手册页 kestravo\\(1\\)。\n")
+                               : QStringLiteral("Usage: kestravo \\[options\\]\n"
+                                                "The solar system as a moving picture, for the classroom.\n\n"
+                                                "Options:\n"
+                                                "  -h, --help +Displays help on commandline options.\n"
+                                                "(.*\n)*"
+                                                "  -v, --version +Displays version information.\n\n"
+                                                "Qt's own options such as -platform NAME, -display DISPLAY or "
+                                                "-style NAME are also accepted; see the manual page kestravo\\(1\\).\n"))
+                       << QString();
+        *row("--version") << QStringList{QStringLiteral("--version")} << language.settings << 0
+                          << (language.chinese ? QStringLiteral("kestravo 版本 %1\n") : QStringLiteral("kestravo %1\n"))
+                                 .arg(QRegularExpression::escape(QStringLiteral(KESTRAVO_VERSION)))
+                          << QString();
+        *row("unknown option") << QStringList{QStringLiteral("--frobnicate")} << language.settings << 2 << QString()
+                               << (language.chinese ? QStringLiteral("kestravo: 未知选项“frobnicate”。\n")
+                                                    : QStringLiteral("kestravo: Unknown option 'frobnicate'.\n"))
+                                      + tryHelp;
+        *row("argument") << QStringList{QStringLiteral("orbits.png")} << language.settings << 2 << QString()
+                         << (language.chinese ? QStringLiteral("kestravo: 多余的参数“orbits.png”\n")
+                                              : QStringLiteral("kestravo: unexpected argument 'orbits.png'\n"))
+                                + tryHelp;
+        *row("no display named") << QStringList{} << language.settings << 1 << QString()
+                                 << (language.chinese ? QStringLiteral("kestravo: 找不到显示器（未设置 DISPLAY）；"
+                                                                       "没有屏幕时请这样运行：xvfb-run .*\n")
+                                                      : QStringLiteral("kestravo: no display found \\(DISPLAY is not "
+                                                                       "set\\); to run without a screen use: xvfb-run .*\n"));
+        *row("display without a server")
+            << QStringList{QStringLiteral("-display"), display} << language.settings << 1 << QString()
+            << (language.chinese ? QStringLiteral("kestravo: 无法打开显示器 %1（那里没有 X 服务器应答，或者当前用户无权使用它）\n")
+                                 : QStringLiteral("kestravo: cannot open display %1 \\(no X server answers there, or "
+                                                  "this user may not use it\\)\n"))
+                   .arg(display);
+    }
+}
+
+void StartupTest::speaksTheUsersLanguage()
+{
+    expectAnswer();
+}
+
 void StartupTest::runsAndEndsOnSignal_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<bool>("latinFontsOnly");
+    QTest::addColumn<QString>("language"); // the value of LANG
     QTest::addColumn<int>("signal");
     QTest::addColumn<QString>("errors");
 
     const QString noFont = QStringLiteral("kestravo: no installed font can show the Chinese captions; "
                                           "install the package fonts-noto-cjk\n");
     const QStringList offscreen{QStringLiteral("-platform"), QStringLiteral("offscreen")};
-    QTest::newRow("-platform offscreen, SIGTERM") << offscreen << false << int(SIGTERM) << QString();
-    QTest::newRow("-platform offscreen, SIGINT") << offscreen << false << int(SIGINT) << QString();
-    QTest::newRow("no Chinese font") << offscreen << true << int(SIGTERM) << noFont;
+    const QString english = QStringLiteral("C.UTF-8");
+    const QString chinese = QStringLiteral("zh_CN.UTF-8");
+    QTest::newRow("-platform offscreen, SIGTERM") << offscreen << false << english << int(SIGTERM) << QString();
+    QTest::newRow("-platform offscreen, SIGINT") << offscreen << false << english << int(SIGINT) << QString();
+    QTest::newRow("-platform offscreen, Chinese locale") << offscreen << false << chinese << int(SIGTERM) << QString();
+    QTest::newRow("no Chinese font") << offscreen << true << english << int(SIGTERM) << noFont;
+    QTest::newRow("no Chinese font, Chinese locale")
+        << offscreen << true << chinese << int(SIGTERM)
+        << QStringLiteral("kestravo: 没有已安装的字体能显示中文按钮文字；请安装软件包 fonts-noto-cjk\n");
 }
 
 // Started with Qt's own -platform option and no display, the program runs
@@ -175,13 +281,15 @@ void StartupTest::runsAndEndsOnSignal()
 {
     QFETCH(QStringList, arguments);
     QFETCH(bool, latinFontsOnly);
+    QFETCH(QString, language);
     QFETCH(int, signal);
     QFETCH(QString, errors);
 
     QTemporaryDir work;
     QVERIFY(work.isValid());
     QStringList settings{QStringLiteral("XDG_RUNTIME_DIR=") + work.path(),
-                         QStringLiteral("XDG_CACHE_HOME=") + work.filePath(QStringLiteral("cache"))};
+                         QStringLiteral("XDG_CACHE_HOME=") + work.filePath(QStringLiteral("cache")),
+                         QStringLiteral("LANG=") + language};
     if (latinFontsOnly) {
         // A font configuration that knows one Latin family and nothing else.
         const QString latin = QStringLiteral("/usr/share/fonts/truetype/dejavu");
