@@ -50,11 +50,51 @@ expect_file_type(share/icons/hicolor/16x16/apps/kestravo.png "^PNG image data, 1
 expect_file_type(share/icons/hicolor/32x32/apps/kestravo.png "^PNG image data, 32 x 32,")
 expect_file_type(share/icons/hicolor/scalable/apps/kestravo.svg "SVG Scalable Vector Graphics image")
 
-# The menu entry must start what was installed and show the installed icon.
-file(STRINGS ${root}/share/applications/kestravo.desktop entry)
-foreach(expected_line "Exec=kestravo" "Icon=kestravo")
-    if(NOT expected_line IN_LIST entry)
-        message(FATAL_ERROR "kestravo.desktop lacks the line ${expected_line}")
+# The menu entry must start what was installed and show the installed icon,
+# have a Chinese generic name, and offer one more action: the program at
+# twice the scale, for a projector, named in English and in Chinese.
+file(STRINGS ${root}/share/applications/kestravo.desktop lines ENCODING UTF-8)
+# Each group's lines, one per text line (values hold semicolons, which a
+# CMake list would split).
+set(group "")
+foreach(line IN LISTS lines)
+    if(line MATCHES "^\\[(.*)\\]$")
+        string(MAKE_C_IDENTIFIER "lines_${CMAKE_MATCH_1}" group)
+    elseif(group)
+        string(APPEND ${group} "\n${line}\n")
+    endif()
+endforeach()
+function(expect_line group expected_line)
+    string(MAKE_C_IDENTIFIER "lines_${group}" group_lines)
+    string(FIND "${${group_lines}}" "\n${expected_line}\n" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "kestravo.desktop lacks the line ${expected_line} in its [${group}]")
+    endif()
+endfunction()
+expect_line("Desktop Entry" "Exec=kestravo")
+expect_line("Desktop Entry" "Icon=kestravo")
+expect_line("Desktop Entry" "GenericName[zh_CN]=太阳系演示")
+expect_line("Desktop Entry" "Actions=projector;")
+expect_line("Desktop Action projector" "Name=Projector mode (large text)")
+expect_line("Desktop Action projector" "Name[zh_CN]=投影仪大字模式")
+expect_line("Desktop Action projector" "Exec=env QT_SCALE_FACTOR=2 kestravo")
+
+# Both manual pages as `man kestravo` and `man -L zh_CN kestravo` find and
+# show them in the installed tree, without a warning from the formatter.
+foreach(case "|the solar system as a moving picture" "zh_CN|课堂用太阳系演示")
+    string(REPLACE "|" ";" case "${case}")
+    list(GET case 0 language)
+    list(GET case 1 name_line)
+    set(language_option)
+    if(language)
+        set(language_option -L ${language})
+    endif()
+    execute_process(
+        COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C.UTF-8 --unset=LANGUAGE MANPATH=${root}/share/man MANWIDTH=80
+                MANPAGER=cat ${MAN_COMMAND} --warnings -E UTF-8 ${language_option} kestravo
+        RESULT_VARIABLE result OUTPUT_VARIABLE page ERROR_VARIABLE warnings)
+    if(NOT result EQUAL 0 OR warnings OR NOT page MATCHES "kestravo - ${name_line}")
+        message(FATAL_ERROR "man ${language_option} kestravo shows (exit ${result}):\n${warnings}${page}")
     endif()
 endforeach()
 

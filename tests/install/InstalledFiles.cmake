@@ -10,6 +10,7 @@ set(KESTRAVO_INSTALLED_FILES
     share/icons/hicolor/32x32/apps/kestravo.png
     share/icons/hicolor/scalable/apps/kestravo.svg
     share/man/man1/kestravo.1.gz
+    share/man/zh_CN/man1/kestravo.1.gz
     share/doc/kestravo/copyright
     share/doc/kestravo/changelog.gz
 )
