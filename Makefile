@@ -5,7 +5,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test portable soak bench clock-rate cpu-share latency package clean
+.PHONY: all deps configure build run test portable soak bench clock-rate cpu-share latency screenshots package clean
 
 all: build
 
@@ -61,6 +61,12 @@ cpu-share: build
 # a 3840 x 2160 virtual screen: the median of 40 presses.
 latency: build
 	@bench/latency.sh $(BUILD_DIR)
+
+# The README's pictures, doc/screenshot.png and doc/screenshot-side.png: the
+# real program on a 1280 x 800 virtual screen as it opens, and in a side view
+# while the planets move.
+screenshots: build
+	@scripts/screenshots.sh $(BUILD_DIR)
 
 # The Debian package, $(BUILD_DIR)/kestravo_<version>_<arch>.deb.
 package: build

@@ -94,7 +94,7 @@ foreach(case "|the solar system as a moving picture" "zh_CN|课堂用太阳系�
                 MANPAGER=cat ${MAN_COMMAND} --warnings -E UTF-8 ${language_option} kestravo
         RESULT_VARIABLE result OUTPUT_VARIABLE page ERROR_VARIABLE warnings)
     if(NOT result EQUAL 0 OR warnings OR NOT page MATCHES "kestravo - ${name_line}")
-        message(FATAL_ERROR "man ${language_option} kestravo shows (exit ${result}):\n${warnings}${page}")
+        message(FATAL_ERROR "man (language: ${language}) kestravo shows (exit ${result}):\n${warnings}${page}")
     endif()
 endforeach()
 
