@@ -49,11 +49,8 @@ public:
 
     int penWidth() const { return m_penWidth; }
     void setPenWidth(int pixels);
-    PenMode penMode() const { return m_penMode; }
     void setPenMode(PenMode mode) { m_penMode = mode; }
-    FillStyle fillStyle() const { return m_fillStyle; }
     void setFillStyle(FillStyle style) { m_fillStyle = style; }
-    Colour fillColour() const { return m_fillColour; }
     void setFillColour(Colour colour) { m_fillColour = colour; }
     Colour backgroundColour() const { return m_backgroundColour; }
     void setBackgroundColour(Colour colour) { m_backgroundColour = colour; }
