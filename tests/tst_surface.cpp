@@ -731,7 +731,8 @@ private slots:
                                                   {0, firstRow},
                                                   {lastRow, bottomRow}};
         for (const auto &[top, bottom] : shownFirst) {
-            const QString rows = QStringLiteral("rows %1 to %2 shown first: ").arg(top).arg(bottom);
+            const QString rows = top < 0 ? QStringLiteral("looked at whole: ")
+                                         : QStringLiteral("rows %1 to %2 shown first: ").arg(top).arg(bottom);
             DrawingSurface banded;
             startPicture(banded);
             drawSmall(banded);
