@@ -282,7 +282,7 @@ private slots:
         // rightmost pixel lies 50 twips further right.
         auto earthShown = [&orrery] {
             const ViewState &v = orrery.view();
-            const DrawingSurface &surface = orrery.surface();
+            DrawingSurface &surface = orrery.surface();
             const double x = 1.02 * v.zoom * double(v.unitLength) + double(v.centerX) + 50;
             const QPoint ring(int(x / surface.twipsPerDevicePixel()),
                               int(double(v.centerY) / surface.twipsPerDevicePixel()));

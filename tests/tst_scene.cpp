@@ -289,8 +289,11 @@ private slots:
         f.surface.setPenWidth(7);
         f.redraw();
         QCOMPARE(f.surface.penWidth(), 3);
-        QVERIFY(f.surface.fillStyle() == DrawingSurface::FillStyle::Transparent);
-        QCOMPARE(f.surface.fillColour(), kSunColour);
+        // The Sun's fill ends with the Sun: a ring drawn next is hollow.
+        f.surface.clear();
+        f.surface.drawCircle(1500, 1500, 600, rgb(0, 255, 0)); // 40 pixels around (100, 100)
+        QCOMPARE(f.surface.image().pixel(100 + 40, 100), qRgb(0, 255, 0));
+        QCOMPARE(f.surface.image().pixel(100, 100), qRgb(0, 0, 0));
         QCOMPARE(f.view.plutoPhase, f.view.tilt * f.view.pi / 2);
     }
 

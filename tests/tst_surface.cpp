@@ -11,7 +11,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <random>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -81,6 +84,32 @@ QString firstDifference(const QImage &actual, const QImage &expected)
     }
     return {};
 }
+
+// The small figures of the scene, each alone on a band's edge (see
+// smallFiguresOnBandEdgesAreWhole), and the rows each reaches around its
+// centre row c. A dot of a pen 3 across covers c-1 to c+1; four of Pluto's
+// trace points, a pixel apart down and across, c-1 to c+4. Earth, a ring
+// of 50 twips (3 1/3 pixels) around the centre of row c with a pen 5
+// across: its thin curve crosses rows c-3 to c+3, widened by two each way,
+// c-5 to c+5. Pluto, a ring of 60 twips (4 pixels) with a pen 10 across,
+// is centred on the top edge of row c (an even pen is centred on a pixel's
+// corner); its curve, half a pixel lower on the pen's grid, crosses rows
+// c-4 to c+4, widened by five up and four down: c-9 to c+8.
+struct SmallFigure
+{
+    const char *name;
+    int pen;
+    float radius; // twips; 0 for dots
+    int dots;
+    Colour colour;
+    int above, below; // rows reached above and below the centre row
+};
+constexpr SmallFigure kSmallFigures[] = {
+    {"belt dot", 3, 0, 1, rgb(100, 100, 100), 1, 1},
+    {"Pluto's trace", 3, 0, 4, rgb(0, 255, 0), 1, 4},
+    {"Earth", 5, 50, 0, rgb(40, 100, 160), 5, 5},
+    {"Pluto", 10, 60, 0, rgb(241, 53, 0), 9, 8},
+};
 
 } // namespace
 
@@ -583,6 +612,144 @@ private slots:
         if (drawAfterShowing)
             drawFigures(50);
         QCOMPARE(banded.image(), atOnce.image());
+    }
+
+    // A small figure alone after a clear, whose first or last row is the
+    // first or last row of a band, is whole however the picture is looked
+    // at: its pixels are those of the same figure drawn at once on a picture
+    // already drawn, and a dot's are its pen's square, written out here. The
+    // large figures above paint over such rows; a belt dot, a few of Pluto's
+    // trace points or a planet alone do not.
+    void smallFiguresOnBandEdgesAreWhole_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("figure"); // in kSmallFigures
+        QTest::addColumn<int>("centreRow");
+        QTest::addColumn<int>("firstRow"); // the rows the figure reaches
+        QTest::addColumn<int>("lastRow");
+
+        // 2048 pixels wide a row takes 8 KiB, and a band 32 rows; 1000 wide,
+        // 65 rows. The last band of each picture is short.
+        const struct
+        {
+            QSize size;
+            std::vector<int> bandTops, bandBottoms;
+        } pictures[] = {
+            {QSize(2048, 100), {0, 32, 64, 96}, {31, 63, 95, 99}},
+            {QSize(1000, 150), {0, 65, 130}, {64, 129, 149}},
+        };
+        for (const auto &picture : pictures) {
+            for (int figure = 0; figure < int(std::size(kSmallFigures)); ++figure) {
+                const SmallFigure &small = kSmallFigures[figure];
+                auto add = [&](const char *end, int edge, const char *edgeName, int centre) {
+                    const int first = centre - small.above, last = centre + small.below;
+                    if (first < 0 || last >= picture.size.height())
+                        return;
+                    QTest::addRow("%d wide, %s, %s row on %s row %d", picture.size.width(), small.name, end,
+                                  edgeName, edge)
+                        << picture.size << figure << centre << first << last;
+                };
+                for (int top : picture.bandTops) {
+                    add("first", top, "band's first", top + small.above);
+                    add("last", top, "band's first", top - small.below);
+                }
+                for (int bottom : picture.bandBottoms) {
+                    add("first", bottom, "band's last", bottom + small.above);
+                    add("last", bottom, "band's last", bottom - small.below);
+                }
+            }
+        }
+    }
+
+    void smallFiguresOnBandEdgesAreWhole()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, figure);
+        QFETCH(int, centreRow);
+        QFETCH(int, firstRow);
+        QFETCH(int, lastRow);
+        const SmallFigure &small = kSmallFigures[figure];
+        const Colour background = rgb(60, 70, 80);
+        constexpr int centreColumn = 500;
+
+        auto startPicture = [&](DrawingSurface &surface) {
+            surface.resize(size);
+            surface.setBackgroundColour(background);
+            surface.setPenMode(DrawingSurface::PenMode::Xor);
+            surface.clear();
+        };
+        auto drawSmall = [&](DrawingSurface &surface) {
+            surface.setPenWidth(small.pen);
+            // An odd pen is centred on a pixel's centre, an even one on its top-left corner.
+            const float half = small.pen % 2 ? 7.5f : 0.0f;
+            if (small.radius > 0) {
+                surface.drawCircle(float(centreColumn * 15) + half, float(centreRow * 15) + half, small.radius,
+                                   small.colour);
+                return;
+            }
+            for (int k = 0; k < small.dots; ++k)
+                surface.drawDot(float((centreColumn + k) * 15) + half, float((centreRow + k) * 15) + half,
+                                small.colour);
+        };
+
+        // The same figure drawn at once, on a picture already drawn.
+        DrawingSurface atOnce;
+        startPicture(atOnce);
+        (void)atOnce.image();
+        drawSmall(atOnce);
+        const QImage expected = atOnce.image().copy();
+        const QRgb backgroundPixel = 0xff000000u | toPixel(background);
+        auto rowHasFigure = [&](int row) {
+            for (int x = 0; x < size.width(); ++x) {
+                if (expected.pixel(x, row) != backgroundPixel)
+                    return true;
+            }
+            return false;
+        };
+        for (int row = 0; row < size.height(); ++row) {
+            QVERIFY2(rowHasFigure(row) == (row >= firstRow && row <= lastRow),
+                     qPrintable(QStringLiteral("row %1 of the figure drawn at once").arg(row)));
+        }
+        if (small.radius == 0 && small.dots == 1) {
+            QImage square(size, QImage::Format_RGB32);
+            square.fill(backgroundPixel);
+            for (int y = centreRow - 1; y <= centreRow + 1; ++y) {
+                for (int x = centreColumn - 1; x <= centreColumn + 1; ++x)
+                    square.setPixel(x, y, 0xff000000u | (toPixel(background) ^ toPixel(small.colour)));
+            }
+            QCOMPARE(firstDifference(expected, square), QString());
+        }
+
+        // Drawn band by band: looked at whole, or some rows shown first and
+        // then the whole picture looked at.
+        const int bottomRow = size.height() - 1;
+        const std::pair<int, int> shownFirst[] = {{-1, -1},
+                                                  {0, bottomRow},
+                                                  {firstRow, lastRow},
+                                                  {firstRow, firstRow},
+                                                  {lastRow, lastRow},
+                                                  {0, firstRow},
+                                                  {lastRow, bottomRow}};
+        for (const auto &[top, bottom] : shownFirst) {
+            const QString rows = top < 0 ? QStringLiteral("looked at whole: ")
+                                         : QStringLiteral("rows %1 to %2 shown first: ").arg(top).arg(bottom);
+            DrawingSurface banded;
+            startPicture(banded);
+            drawSmall(banded);
+            if (top >= 0) {
+                QImage shown(size, QImage::Format_RGB32);
+                shown.fill(Qt::magenta);
+                banded.showRows(top, bottom, [&](const QImage &band, int first) {
+                    for (int row = 0; row < band.height(); ++row)
+                        std::memcpy(shown.scanLine(first + row), band.constScanLine(row), std::size_t(size.width()) * 4);
+                });
+                const QRect shownRect(0, top, size.width(), bottom - top + 1);
+                const QString difference = firstDifference(shown.copy(shownRect), expected.copy(shownRect));
+                QVERIFY2(difference.isEmpty(), qPrintable(rows + QStringLiteral("shown ") + difference));
+            }
+            const QString difference = firstDifference(banded.image(), expected);
+            QVERIFY2(difference.isEmpty(), qPrintable(rows + difference));
+        }
     }
 
     void randomSourceRepeatsAtEveryRun()

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "Colour.h"
+#include "DeferredPicture.h"
+#include "Figure.h"
 #include "Raster.h"
 
 #include <QImage>
@@ -11,7 +13,6 @@
 #include <QRegion>
 #include <QSize>
 
-#include <climits>
 #include <functional>
 #include <vector>
 
@@ -24,10 +25,10 @@
 // a screen scaled by 2 every twip is half a device pixel and pen widths
 // double: the picture keeps its size and stays sharp.
 //
-// A clear and the figures drawn after it are kept until somebody looks at
-// the picture (image(), showRows()); the picture is then drawn a band of rows
-// at a time, each band in the processor's cache, and the pixels are exactly
-// those of drawing every figure at once.
+// A clear and the figures drawn after it are handed to a DeferredPicture
+// until somebody looks at the picture (image(), showRows()); it is then drawn
+// a band of rows at a time, each band in the processor's cache, and the
+// pixels are exactly those of drawing every figure at once.
 class DrawingSurface
 {
 public:
@@ -49,11 +50,8 @@ public:
 
     int penWidth() const { return m_penWidth; }
     void setPenWidth(int pixels);
-    PenMode penMode() const { return m_penMode; }
     void setPenMode(PenMode mode) { m_penMode = mode; }
-    FillStyle fillStyle() const { return m_fillStyle; }
     void setFillStyle(FillStyle style) { m_fillStyle = style; }
-    Colour fillColour() const { return m_fillColour; }
     void setFillColour(Colour colour) { m_fillColour = colour; }
     Colour backgroundColour() const { return m_backgroundColour; }
     void setBackgroundColour(Colour colour) { m_backgroundColour = colour; }
@@ -66,26 +64,20 @@ public:
     // No pixels at all (nothing to show).
     bool isEmpty() const { return m_image.isNull(); }
 
+    // The finished picture: first draws what a clear left to be drawn.
     // Whoever sees the image may keep a copy of it; the next figure then
     // separates the surface's pixels from that copy before drawing.
-    const QImage &image() const
-    {
-        // Drawing what a clear left to be drawn changes no visible state.
-        if (m_pending)
-            const_cast<DrawingSurface *>(this)->finishRows(0, m_height - 1, {});
-        m_pixels = nullptr;
-        return m_image;
-    }
+    const QImage &image();
 
     // Device rows [top, bottom] of the picture, handed to `show` in bands
     // from the top down: `band` holds rows firstRow to firstRow +
     // band.height() - 1, full width, and is valid during the call only.
     // Rows still to be drawn after a clear are drawn here, a band at a time,
     // and each band is shown while it is still in the processor's cache.
-    using ShowBand = std::function<void(const QImage &band, int firstRow)>;
+    using ShowBand = DeferredPicture::ShowBand;
     void showRows(int top, int bottom, const ShowBand &show);
     // Rows are still to be drawn since the last clear.
-    bool hasRowsToDraw() const { return m_pending; }
+    bool hasRowsToDraw() const { return m_deferred.isPending(); }
 
     // Counts the clears: a figure drawn before a clear is no longer on the surface.
     quint64 clearCount() const { return m_clearCount; }
@@ -96,45 +88,10 @@ public:
     void setChangeListener(std::function<void()> listener) { m_changeListener = std::move(listener); }
 
 private:
-    // A figure in device pixels with the pen state it was drawn with.
-    struct Figure
-    {
-        enum class Kind : std::uint8_t { Ellipse, Dot } kind;
-        bool xorPen;
-        bool filled;
-        int pen; // index in m_pens
-        double x, y, rx, ry;
-        std::uint32_t outline, fill;
-        int firstRow, lastRow; // the rows it can reach
-    };
-    struct Bounds
-    {
-        int left, right, top, bottom;
-    };
-    // The columns the figures changed in one row of a band: an orbit
-    // crosses most rows twice, so two runs, each widened as needed.
-    struct ChangedColumns
-    {
-        raster::Interval runs[2] = {{INT_MAX, INT_MIN}, {INT_MAX, INT_MIN}};
-        void add(int from, int to)
-        {
-            raster::Interval &first = runs[0];
-            const bool joinsFirst = first.from > first.to || (from <= first.to + 1 && to + 1 >= first.from);
-            raster::Interval &into = joinsFirst ? first : runs[1];
-            into.from = std::min(into.from, from);
-            into.to = std::max(into.to, to);
-        }
-    };
-
-    void drawFigure(Figure figure);
-    // Draws the figure's rows in [clipTop, clipBottom] into rows that start
-    // at `bits` with row clipTop.
-    // With `rowSpans`, each row's outermost changed columns are noted there
-    // too, indexed from clipTop.
-    void rasterize(const Figure &figure, const raster::Pen &pen, uchar *bits, int clipTop, int clipBottom,
-                   bool prefetch, Bounds &bounds, ChangedColumns *rowSpans = nullptr) const;
-    // Draws the pending rows up to `bottom` (see showRows).
-    void finishRows(int top, int bottom, const ShowBand &show);
+    void drawFigure(const raster::Figure &figure);
+    // Draws the rows still to be drawn down to `bottom`, showing those from
+    // `top` (see showRows).
+    void drawDeferredRows(int top, int bottom, const ShowBand &show);
     void noteChanged(const QRect &deviceRect);
     double toDevice(float twips) const { return double(twips) / m_twipsPerPixel; }
 
@@ -142,7 +99,7 @@ private:
     int m_width = 0; // device pixels
     int m_height = 0;
     qsizetype m_stride = 0;
-    mutable uchar *m_pixels = nullptr; // m_image.bits() while nobody else can hold the image
+    uchar *m_pixels = nullptr; // m_image.bits() while nobody else can hold the image
     QSize m_logicalSize;
     qreal m_devicePixelRatio = 1.0;
     double m_twipsPerPixel = 15.0;
@@ -157,19 +114,8 @@ private:
     quint64 m_clearCount = 0;
 
     // After a clear the picture is drawn only when somebody looks at it:
-    // the figures wait here, and the rows from m_readyRows down still hold
-    // the old picture.
-    bool m_pending = false;
-    int m_readyRows = 0;
-    std::vector<Figure> m_figures;
-    std::vector<raster::Pen> m_pens;
-    // The band being drawn: between bands it holds the background only.
-    std::vector<std::uint32_t> m_band;
-    std::uint32_t m_bandBackground = 0;
-    std::vector<ChangedColumns> m_bandSpans; // what the figures changed in each row of the band
-    std::vector<int> m_bandStart;   // where each band's figures start in m_bandFigures
-    std::vector<int> m_bandFigures; // the figures of each band in drawing order
-    std::vector<int> m_bandFillAt;
+    // the figures wait there.
+    DeferredPicture m_deferred;
 
     bool m_allChanged = false;
     std::vector<QRect> m_changed; // device pixels

@@ -98,12 +98,6 @@ public:
     void draw(int width, int height, bool filled, EmitOutline &&emitOutline, EmitFill &&emitFill, int clipTop = 0,
               int clipBottom = INT_MAX);
 
-    template<typename EmitOutline>
-    void draw(int width, int height, EmitOutline &&emitOutline)
-    {
-        draw(width, height, false, emitOutline, [](int, int, int) {});
-    }
-
     // The first and last rows of a surface `height` rows high that the
     // figure can reach; empty when from > to.
     Interval rowsReached(int height) const

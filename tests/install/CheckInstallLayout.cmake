@@ -50,6 +50,28 @@ expect_file_type(share/icons/hicolor/16x16/apps/kestravo.png "^PNG image data, 1
 expect_file_type(share/icons/hicolor/32x32/apps/kestravo.png "^PNG image data, 32 x 32,")
 expect_file_type(share/icons/hicolor/scalable/apps/kestravo.svg "SVG Scalable Vector Graphics image")
 
+# The window's small icons are 16-colour pictures: PNGs with a palette
+# (colour type 3, the byte after the bit depth in the header) of at most 16
+# entries (a PLTE chunk of at most 48 bytes).
+function(expect_16_colour_palette relative)
+    file(READ ${root}/${relative} png HEX)
+    string(SUBSTRING "${png}" 50 2 colour_type)
+    string(FIND "${png}" "504c5445" palette_at) # "PLTE", after its 4-byte length
+    set(palette_bytes -1)
+    if(palette_at GREATER_EQUAL 8)
+        math(EXPR length_at "${palette_at} - 8")
+        string(SUBSTRING "${png}" ${length_at} 8 length_hex)
+        math(EXPR palette_bytes "0x${length_hex}")
+    endif()
+    math(EXPR colours "${palette_bytes} / 3")
+    if(NOT colour_type STREQUAL "03" OR palette_bytes LESS 3 OR palette_bytes GREATER 48)
+        message(FATAL_ERROR "${relative}: expected a palette PNG of at most 16 colours; "
+                            "colour type ${colour_type}, palette of ${colours} colours")
+    endif()
+endfunction()
+expect_16_colour_palette(share/icons/hicolor/16x16/apps/kestravo.png)
+expect_16_colour_palette(share/icons/hicolor/32x32/apps/kestravo.png)
+
 # The menu entry must start what was installed and show the installed icon,
 # have a Chinese generic name, and offer one more action: the program at
 # twice the scale, for a projector, named in English and in Chinese.

@@ -244,7 +244,7 @@ bool PictureOracle::samePixels(const QImage &image, const std::vector<std::uint3
 // The belt found must then lie in its band.
 QString PictureOracle::compareWithFreshRedraw(MainWindow &window, bool snapshotHidden)
 {
-    const DrawingSurface &live = window.orrery().surface();
+    DrawingSurface &live = window.orrery().surface();
     const QImage &picture = live.image();
     if (picture.isNull())
         return {}; // an empty drawing area: nothing to draw, nothing drawn

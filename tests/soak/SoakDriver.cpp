@@ -678,7 +678,7 @@ void Soak::checkState()
         fail(QStringLiteral("%1 loops nest").arg(runningLoops()));
 
     // The view follows the drawing area, whatever its size.
-    const DrawingSurface &surface = window().orrery().surface();
+    DrawingSurface &surface = window().orrery().surface();
     const QSize area = window().drawingArea()->size();
     const QSize expected = area.isEmpty() ? QSize(0, 0) : area * window().drawingArea()->devicePixelRatio();
     if (surface.image().size() != expected)
