@@ -32,6 +32,7 @@ void AnimationLoop::run()
     if (m_windowClosed || m_running)
         return;
     RunningFlag running(m_running);
+    m_shownStep.reset();
     DrawingSurface &surface = m_scene.surface();
     MotionState &motion = m_scene.motion();
 
@@ -51,6 +52,7 @@ void AnimationLoop::run()
 
         m_step = StepFrame::of(m_scene.view());
         drawStepFigures();
+        m_shownStep = ShownPlanets{motion.simTime, m_step};
 
         const quint64 clearsBefore = surface.clearCount();
         m_services.processEvents();

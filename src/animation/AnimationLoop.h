@@ -3,7 +3,10 @@
 
 #pragma once
 
+#include "scene/BodyAtPoint.h"
 #include "scene/Placement.h"
+
+#include <optional>
 
 class Scene;
 class WindowServices;
@@ -39,6 +42,11 @@ public:
     bool isWindowClosed() const { return m_windowClosed; }
     bool isRunning() const { return m_running; }
 
+    // The planets of the step last drawn, which the picture shows while they
+    // move (between two steps they are off the picture for a moment only);
+    // none before the first step of a run.
+    std::optional<ShownPlanets> shownStep() const { return m_shownStep; }
+
 private:
     // The nine planets of the current step, at simTime; drawn once to show
     // them and once more to erase them.
@@ -47,6 +55,7 @@ private:
     Scene &m_scene;
     WindowServices &m_services;
     StepFrame m_step;
+    std::optional<ShownPlanets> m_shownStep;
     bool m_running = false;
     bool m_windowClosed = false;
 };
