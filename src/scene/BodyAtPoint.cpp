@@ -12,29 +12,15 @@ std::optional<Body> bodyAtPoint(FigurePoint point, double twipsPerPixel, const V
 {
     const double px = double(point.x);
     const double py = double(point.y);
-
-    if (planets) {
-        std::optional<Body> nearest;
-        double nearestDistance = 0;
-        for (int i = Mercury; i < PlanetCount; ++i) {
-            const PlanetRow &row = planetTable()[std::size_t(i)];
-            const double angle = row.angle(planets->time, view.pi);
-            FigurePoint centre;
-            if (planets->step)
-                centre = i == Pluto ? plutoPositionInStep(angle, *planets->step, view)
-                                    : planetPositionInStep(row.R, angle, *planets->step, view.tilt);
-            else
-                centre = i == Pluto ? plutoPosition(angle, view) : planetPosition(row.R, angle, view);
-            const double distance = std::hypot(px - double(centre.x), py - double(centre.y));
-            const double reach = double(row.radius) + row.penWidth * twipsPerPixel / 2;
-            if (distance <= reach && (!nearest || distance < nearestDistance)) {
-                nearest = Body(i + 1);
-                nearestDistance = distance;
-            }
+    std::optional<Body> nearest;
+    double nearestDistance = 0;
+    auto consider = [&](Body body, double centreX, double centreY) {
+        const double distance = std::hypot(px - centreX, py - centreY);
+        if (!nearest || distance < nearestDistance) {
+            nearest = body;
+            nearestDistance = distance;
         }
-        if (nearest)
-            return nearest;
-    }
+    };
 
     // The Sun is a filled ellipse, flattened by the tilt, with the scene's pen
     // around it.
@@ -45,6 +31,22 @@ std::optional<Body> bodyAtPoint(FigurePoint point, double twipsPerPixel, const V
     const double dx = (px - double(sun.x)) / halfWidth;
     const double dy = (py - double(sun.y)) / halfHeight;
     if (dx * dx + dy * dy <= 1)
-        return Body::Sun;
-    return std::nullopt;
+        consider(Body::Sun, double(sun.x), double(sun.y));
+
+    if (!planets)
+        return nearest;
+    for (int i = Mercury; i < PlanetCount; ++i) {
+        const PlanetRow &row = planetTable()[std::size_t(i)];
+        const double angle = row.angle(planets->time, view.pi);
+        FigurePoint centre;
+        if (planets->step)
+            centre = i == Pluto ? plutoPositionInStep(angle, *planets->step, view)
+                                : planetPositionInStep(row.R, angle, *planets->step, view.tilt);
+        else
+            centre = i == Pluto ? plutoPosition(angle, view) : planetPosition(row.R, angle, view);
+        const double reach = double(row.radius) + row.penWidth * twipsPerPixel / 2;
+        if (std::hypot(px - double(centre.x), py - double(centre.y)) <= reach)
+            consider(Body(i + 1), double(centre.x), double(centre.y));
+    }
+    return nearest;
 }

@@ -23,7 +23,6 @@ struct ShownPlanets
 // the view as it is, and the planets where `planets` puts them (none when
 // they are hidden). A body covers its drawn figure and half the pen's width
 // around it, `twipsPerPixel` being the size of a pen pixel in twips. Where
-// figures overlap, the planet whose centre is nearest wins over the others
-// and over the Sun.
+// figures overlap, the body whose centre is nearest is the one named.
 std::optional<Body> bodyAtPoint(FigurePoint point, double twipsPerPixel, const ViewState &view,
                                 const std::optional<ShownPlanets> &planets);
