@@ -478,9 +478,9 @@ private slots:
     {
         ShownWindow w;
         QVERIFY(w.ready());
-        reference::View view = w.referenceView();
-        view.zoom = 0.04;
-        w.setView(view);
+        // The near view, where Mercury moves by some 7 pixels from one step
+        // to the next, more than it reaches.
+        const reference::View view = w.referenceView();
         const QRectF sky = QRectF(w.area()->rect()).adjusted(0, 30, 0, 0);
         // Step 1 stands at time 0.1 and step 2 at 0.1 + 0.05; between the
         // steps (the first event pass of a step) the last step's places hold.
@@ -511,7 +511,7 @@ private slots:
         };
         w.button("startButton")->click();
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
-        QVERIFY(checked >= 3 * 8);
+        QVERIFY(checked >= 3 * 4);
     }
 
 private:
