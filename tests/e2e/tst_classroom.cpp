@@ -8,10 +8,9 @@
 #include "Picture.h"
 #include "ProgramUnderTest.h"
 #include "SceneRules.h"
+#include "ScreenWatch.h"
 #include "VirtualDesktop.h"
 
-#include <QDir>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QTest>
 
@@ -25,11 +24,8 @@ namespace {
 
 const QSize kScreen(1280, 800);
 const QString kTitle = QStringLiteral("Kestravo");
-constexpr int kPatienceMs = 20000;
-// A picture counts as still once it stayed the same this long.
-constexpr int kStillMs = 400;
+using screen::kPatienceMs;
 constexpr double kOrbitTolerancePx = 2.5;
-constexpr double kButtonRowPx = 400 / rules::kTwipsPerPixel;
 
 } // namespace
 
@@ -49,9 +45,10 @@ private slots:
     void restingPointerNamesTheBody();
 
 private:
-    // Screenshots until one stays the same for a while and is accepted; a
-    // null image if none came in time.
-    QImage stillPicture(const std::function<bool(const QImage &)> &accept, const QString &what);
+    QImage stillPicture(const screen::Accept &accept, const QString &what)
+    {
+        return screen::waitForStillPicture(m_desktop, accept, what);
+    }
     bool orbitSeen(const QImage &shot, const View &view, double R) const;
     // The program's visible tooltip windows, each with its place on the screen.
     QList<QRect> toolTips() const;
@@ -82,36 +79,12 @@ void ClassroomTest::init()
 {
     // The pointer rests at the bottom left, away from the buttons and the bodies.
     QVERIFY(m_desktop.moveMouse(QPoint(40, kScreen.height() - 40)));
-    m_program.setProcessEnvironment(m_desktop.environment());
-    m_program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_program.setStandardOutputFile(QProcess::nullDevice());
-    m_program.start(programPath(), {});
-    QVERIFY2(m_program.waitForStarted(kPatienceMs), qPrintable(m_program.errorString()));
-
-    m_window = 0;
-    QVERIFY2(waitFor(
-                 [this] {
-                     const QList<quint64> windows = m_desktop.visibleWindows(m_program.processId(), kTitle);
-                     for (quint64 id : windows) {
-                         const auto facts = m_desktop.windowFacts(id);
-                         if (facts && facts->states.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_VERT")))
-                             m_window = id;
-                     }
-                     return m_window != 0 && m_desktop.focusedWindow() == m_window;
-                 },
-                 kPatienceMs),
-             "the program's window did not open maximized with the focus");
-    m_startPicture = stillPicture(
-        [this](const QImage &shot) {
-            const auto facts = m_desktop.windowFacts(m_window);
-            const auto area = facts ? picture::findDrawingArea(shot, facts->client, rules::kBackground) : std::nullopt;
-            if (!area)
-                return false;
-            m_view = View{QPointF(area->topLeft()), QSizeF(area->size())};
-            return picture::findColour(shot, rules::kSunColour, Disc{m_view.sun(), 2}).pixels > 0;
-        },
-        QStringLiteral("the start-up picture"));
-    QVERIFY(!m_startPicture.isNull());
+    QString failure;
+    const auto opened = screen::openProgram(m_desktop, m_program, programPath(), kTitle, &failure);
+    QVERIFY2(opened, qPrintable(failure));
+    m_window = opened->id;
+    m_view = opened->view;
+    m_startPicture = opened->picture;
 }
 
 void ClassroomTest::cleanup()
@@ -228,32 +201,6 @@ void ClassroomTest::restingPointerNamesTheBody()
                  QStringLiteral("the planets hidden"))
                  .isNull());
     QVERIFY2(toolTipAfterRestingAt(whole.planet(rules::kPlanets[6], 0)).isNull(), "a hidden planet was named");
-}
-
-QImage ClassroomTest::stillPicture(const std::function<bool(const QImage &)> &accept, const QString &what)
-{
-    QImage last;
-    QElapsedTimer unchanged;
-    const bool seen = waitFor(
-        [&] {
-            const QImage shot = m_desktop.screenshot();
-            if (shot.isNull())
-                return false;
-            if (shot != last) {
-                last = shot;
-                unchanged.start();
-                return false;
-            }
-            return unchanged.elapsed() >= kStillMs && (!accept || accept(shot));
-        },
-        kPatienceMs, 20);
-    if (seen)
-        return last;
-    const QString file = QDir::current().absoluteFilePath(
-        QStringLiteral("e2e-%1.png").arg(QLatin1String(QTest::currentTestFunction())));
-    last.save(file);
-    qWarning("waited in vain for %s; the last screenshot is %s", qPrintable(what), qPrintable(file));
-    return {};
 }
 
 bool ClassroomTest::orbitSeen(const QImage &shot, const View &view, double R) const
