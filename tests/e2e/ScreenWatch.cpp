@@ -13,8 +13,6 @@
 
 namespace screen {
 
-namespace {
-
 bool waitFor(const std::function<bool()> &condition)
 {
     const QDeadlineTimer deadline(kPatienceMs);
@@ -25,6 +23,8 @@ bool waitFor(const std::function<bool()> &condition)
     }
     return true;
 }
+
+namespace {
 
 QImage keepForInspection(const QImage &shot, const QString &what)
 {

@@ -28,6 +28,9 @@ constexpr int kPollMs = 20;
 
 using Accept = std::function<bool(const QImage &)>;
 
+// Polls until the condition holds; false if it did not within the patience.
+bool waitFor(const std::function<bool()> &condition);
+
 // Screenshots until one is accepted; a null image if none was in time.
 QImage waitForPicture(const VirtualDesktop &desktop, const Accept &accept, const QString &what);
 // Screenshots until the picture stays the same for a while and is accepted.

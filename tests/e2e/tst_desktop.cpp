@@ -10,12 +10,10 @@
 #include "ScreenWatch.h"
 #include "VirtualDesktop.h"
 
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTest>
-#include <QThread>
 
 #include <cmath>
 #include <functional>
@@ -42,7 +40,6 @@ QString programPath()
 }
 
 using screen::kPatienceMs;
-using screen::kPollMs;
 
 // How far a figure's pixels may lie from where the rules put it.
 constexpr double kPlaceTolerancePx = 1.5;
@@ -728,13 +725,7 @@ DesktopTest::TimeFit DesktopTest::readBackTime(const QImage &shot, double maxT) 
 
 bool DesktopTest::waitFor(const std::function<bool()> &condition)
 {
-    const QDeadlineTimer deadline(kPatienceMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(kPollMs);
-    }
-    return true;
+    return screen::waitFor(condition);
 }
 
 QImage DesktopTest::waitForPicture(const Accept &accept, const QString &what)
