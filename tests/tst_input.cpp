@@ -506,8 +506,15 @@ private slots:
                 if (shown != QString::fromUtf8(kNames[i]))
                     wrong << QStringLiteral("pass %1: %2 where %3 stands").arg(pass).arg(shown, QString::fromUtf8(kNames[i]));
             }
-            if (pass == 4)
+            if (pass == 4) {
+                // A pan clears the picture and takes the step's planets with
+                // it: Mars, far from the Sun, is no longer where it was.
+                w.orrery().panRight();
+                const QPointF mars = pixelsOf(reference::bodyAt(reference::kBodies[3], step2, view));
+                if (!toolTipAt(w.area(), mars).isEmpty())
+                    wrong << QStringLiteral("Mars named where a pan took it away");
                 w.orrery().requestStop();
+            }
         };
         w.button("startButton")->click();
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));

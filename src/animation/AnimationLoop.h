@@ -6,6 +6,8 @@
 #include "scene/BodyAtPoint.h"
 #include "scene/Placement.h"
 
+#include <QtGlobal>
+
 #include <optional>
 
 class Scene;
@@ -44,8 +46,9 @@ public:
 
     // The planets of the step last drawn, which the picture shows while they
     // move (between two steps they are off the picture for a moment only);
-    // none before the first step of a run.
-    std::optional<ShownPlanets> shownStep() const { return m_shownStep; }
+    // none before the first step of a run, nor once a clear has taken them
+    // away until the next step draws them.
+    std::optional<ShownPlanets> shownStep() const;
 
 private:
     // The nine planets of the current step, at simTime; drawn once to show
@@ -56,6 +59,7 @@ private:
     WindowServices &m_services;
     StepFrame m_step;
     std::optional<ShownPlanets> m_shownStep;
+    quint64 m_clearsWhenShown = 0;
     bool m_running = false;
     bool m_windowClosed = false;
 };
