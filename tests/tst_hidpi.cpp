@@ -6,14 +6,18 @@
 // while figures, pens and buttons keep their sizes in window units.
 
 #include "FakeServices.h"
+#include "ReferenceBodies.h"
 
 #include "app/MainWindow.h"
 #include "scene/Bodies.h"
 #include "surface/SurfaceView.h"
 
 #include <QBackingStore>
+#include <QHelpEvent>
+#include <QPointingDevice>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 
 #include <memory>
 #include <numbers>
@@ -286,6 +290,34 @@ private slots:
         settle();
         QCOMPARE(firstDifference(surface().image(), before), QString());
         verifyScreenShowsSurface(); // and so did its removal
+    }
+
+    void namesAndTwoFingerDragKeepWindowUnits()
+    {
+        // The pointer and the fingers are in window units, 15 twips each.
+        const reference::View view = reference::View::atLoad(area()->width(), area()->height());
+        const reference::Point earth = reference::bodyAt(reference::kBodies[2], 0, view);
+        const QPointF atEarth(double(earth.x) / 15, double(earth.y) / 15);
+        const double reach = 50 / 15.0 + 5 / 2.0; // the ring and half its pen
+        auto nameAt = [this](QPointF at) {
+            QToolTip::hideText();
+            QHelpEvent help(QEvent::ToolTip, at.toPoint(), area()->mapToGlobal(at.toPoint()));
+            QCoreApplication::sendEvent(area(), &help);
+            return area()->accessibleDescription();
+        };
+        QCOMPARE(nameAt(atEarth + QPointF(reach - 1.1, 0)), QString::fromUtf8("地球"));
+        QVERIFY(nameAt(atEarth + QPointF(reach + 1.1, 0)) != QString::fromUtf8("地球"));
+
+        // One and a half pan steps (a sixth of a third of the height) to the
+        // right: one pan to the right.
+        QPointingDevice *touchScreen = QTest::createTouchDevice();
+        const QPointF start(area()->width() / 2.0, area()->height() / 2.0);
+        const QPointF travel(1.5 * area()->height() / 18.0, 0);
+        const QPointF gap(30, 0);
+        QTest::touchEvent(area(), touchScreen).press(0, (start - gap).toPoint()).press(1, (start + gap).toPoint());
+        QTest::touchEvent(area(), touchScreen).move(0, (start + travel - gap).toPoint()).move(1, (start + travel + gap).toPoint());
+        QTest::touchEvent(area(), touchScreen).release(0, (start + travel - gap).toPoint()).release(1, (start + travel + gap).toPoint());
+        QCOMPARE(m_window->orrery().view().panX, view.unitLen / 6.0f);
     }
 
     void clickTogglesRestoreEveryPixel()

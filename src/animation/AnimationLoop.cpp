@@ -32,6 +32,7 @@ void AnimationLoop::run()
     if (m_windowClosed || m_running)
         return;
     RunningFlag running(m_running);
+    m_shownStep.reset();
     DrawingSurface &surface = m_scene.surface();
     MotionState &motion = m_scene.motion();
 
@@ -51,6 +52,8 @@ void AnimationLoop::run()
 
         m_step = StepFrame::of(m_scene.view());
         drawStepFigures();
+        m_shownStep = ShownPlanets{motion.simTime, m_step};
+        m_clearsWhenShown = surface.clearCount();
 
         const quint64 clearsBefore = surface.clearCount();
         m_services.processEvents();
@@ -80,6 +83,13 @@ void AnimationLoop::run()
 
     surface.clear();
     m_scene.drawScene();
+}
+
+std::optional<ShownPlanets> AnimationLoop::shownStep() const
+{
+    if (m_scene.surface().clearCount() != m_clearsWhenShown)
+        return std::nullopt;
+    return m_shownStep;
 }
 
 void AnimationLoop::drawStepFigures()

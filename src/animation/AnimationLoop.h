@@ -3,7 +3,12 @@
 
 #pragma once
 
+#include "scene/BodyAtPoint.h"
 #include "scene/Placement.h"
+
+#include <QtGlobal>
+
+#include <optional>
 
 class Scene;
 class WindowServices;
@@ -39,6 +44,12 @@ public:
     bool isWindowClosed() const { return m_windowClosed; }
     bool isRunning() const { return m_running; }
 
+    // The planets of the step last drawn, which the picture shows while they
+    // move (between two steps they are off the picture for a moment only);
+    // none before the first step of a run, nor once a clear has taken them
+    // away until the next step draws them.
+    std::optional<ShownPlanets> shownStep() const;
+
 private:
     // The nine planets of the current step, at simTime; drawn once to show
     // them and once more to erase them.
@@ -47,6 +58,8 @@ private:
     Scene &m_scene;
     WindowServices &m_services;
     StepFrame m_step;
+    std::optional<ShownPlanets> m_shownStep;
+    quint64 m_clearsWhenShown = 0;
     bool m_running = false;
     bool m_windowClosed = false;
 };

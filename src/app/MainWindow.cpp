@@ -3,6 +3,10 @@
 
 #include "MainWindow.h"
 
+#include "BodyNames.h"
+#include "PictureGestures.h"
+#include "ReturnPressesButton.h"
+
 #include "surface/SurfaceView.h"
 
 #include <QAction>
@@ -103,6 +107,9 @@ MainWindow::MainWindow(WindowServices *services, QWidget *parent)
 
     m_drawingArea->setAccessibleName(QString::fromUtf8(kDrawingAreaName));
     m_drawingArea->setAccessibleDescription(QString::fromUtf8(kDrawingAreaDescription));
+    // The wheel, touch and double-click on the picture, and the bodies' names under the pointer.
+    new PictureGestures(m_drawingArea, m_orrery);
+    new BodyNames(m_drawingArea, m_orrery);
 
     createButtons();
     createMenus();
@@ -128,6 +135,7 @@ void MainWindow::createButtons()
     auto pixels = [twipsPerPixel](int twips) { return qRound(twips / twipsPerPixel); };
 
     QPushButton *byTabIndex[std::size(kButtons)] = {};
+    auto *returnPresses = new ReturnPressesButton(this);
     for (const ButtonRow &row : kButtons) {
         auto *button = new QPushButton(QString::fromUtf8(row.caption), m_drawingArea);
         button->setObjectName(QString::fromLatin1(row.objectName));
@@ -139,6 +147,7 @@ void MainWindow::createButtons()
         button->setAccessibleName(QString::fromUtf8(row.caption));
         button->setAccessibleDescription(button->toolTip());
         button->installEventFilter(this);
+        button->installEventFilter(returnPresses);
         connect(button, &QPushButton::clicked, &m_orrery, row.intent);
         byTabIndex[row.tabIndex] = button;
         if (row.intent == &Orrery::startFromButton)

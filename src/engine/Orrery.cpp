@@ -200,6 +200,18 @@ void Orrery::togglePlanets()
         m_scene.drawSnapshot();
 }
 
+std::optional<Body> Orrery::bodyAt(QPointF position) const
+{
+    const double twipsPerPixel = m_surface.twipsPerDevicePixel() * m_surface.devicePixelRatio();
+    const FigurePoint point{float(position.x() * twipsPerPixel), float(position.y() * twipsPerPixel)};
+    std::optional<ShownPlanets> planets;
+    if (m_scene.motion().animating)
+        planets = m_loop.shownStep();
+    else if (m_scene.snapshotShown())
+        planets = ShownPlanets{m_scene.motion().savedTime, std::nullopt};
+    return bodyAtPoint(point, twipsPerPixel, m_scene.view(), planets);
+}
+
 bool Orrery::closeRequested()
 {
     if (!m_scene.motion().animating)

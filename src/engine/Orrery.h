@@ -5,10 +5,14 @@
 
 #include "animation/AnimationLoop.h"
 #include "animation/WindowServices.h"
+#include "scene/BodyAtPoint.h"
 #include "scene/Scene.h"
 #include "surface/DrawingSurface.h"
 
 #include <QObject>
+#include <QPointF>
+
+#include <optional>
 
 // The moving picture of the solar system without any widget: it owns the
 // drawing surface, the scene with its view and motion state, and the
@@ -68,6 +72,11 @@ public:
 
     // Hides or shows the standing planets; does nothing while they move.
     void togglePlanets();
+
+    // The body the picture shows at `position`, in the drawing area's
+    // logical pixels: the Sun, or a planet standing or moving where it is
+    // drawn now; a hidden planet is not there.
+    std::optional<Body> bodyAt(QPointF position) const;
 
     // Whether the window may close now. While the planets move it may not,
     // and the user is asked whether to stop them.

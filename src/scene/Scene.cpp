@@ -22,6 +22,8 @@ void Scene::fitViewToSurface()
 
 void Scene::drawScene()
 {
+    // Drawn on a cleared surface: no planets stand there yet.
+    m_snapshotShown = false;
     m_surface.setPenWidth(kScenePenWidth);
     for (double R : kOrbitDrawOrder) {
         const OrbitEllipse orbit = orbitEllipse(R, m_view);
@@ -67,6 +69,7 @@ void Scene::drawBelt()
 
 void Scene::drawSnapshot()
 {
+    m_snapshotShown = !m_snapshotShown;
     m_motion.simTime = m_motion.savedTime;
     const double t = m_motion.simTime;
     drawPlanets([&](const PlanetRow &row, Planet planet) {

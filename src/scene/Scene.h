@@ -40,6 +40,9 @@ public:
     // The nine planets standing at savedTime; also sets simTime to it.
     // Drawn twice, they are gone.
     void drawSnapshot();
+    // Whether the standing planets are in the picture: drawn an odd number
+    // of times since the last full redraw.
+    bool snapshotShown() const { return m_snapshotShown; }
 
     // The nine planets in drawing order, each with the pen width of its row,
     // at the place that place(row, planet) gives.
@@ -65,4 +68,5 @@ private:
     ViewState m_view;
     MotionState m_motion;
     double m_traceAngle = 0;
+    bool m_snapshotShown = false;
 };

@@ -7,15 +7,13 @@
 
 #include "Picture.h"
 #include "SceneRules.h"
+#include "ScreenWatch.h"
 #include "VirtualDesktop.h"
 
-#include <QDeadlineTimer>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTest>
-#include <QThread>
 
 #include <cmath>
 #include <functional>
@@ -41,13 +39,7 @@ QString programPath()
     return chosen.isEmpty() ? QStringLiteral(KESTRAVO_PROGRAM) : chosen;
 }
 
-// How long the program may take to show what was asked of it. The checks poll
-// and go on as soon as the picture is there, so only a failure waits this long.
-constexpr int kPatienceMs = 20000;
-// A picture counts as still once it has stayed the same this long; while the
-// planets move it changes at every step, every 50 ms and a little more.
-constexpr int kStillMs = 400;
-constexpr int kPollMs = 20;
+using screen::kPatienceMs;
 
 // How far a figure's pixels may lie from where the rules put it.
 constexpr double kPlaceTolerancePx = 1.5;
@@ -125,14 +117,13 @@ private slots:
     void ctrlCCopiesThePictureWithoutTheButtons();
 
 private:
-    using Accept = std::function<bool(const QImage &)>;
+    using Accept = screen::Accept;
 
     // Screenshots until one is accepted; a null image if none was in time.
     QImage waitForPicture(const Accept &accept, const QString &what);
     // Screenshots until the picture stays the same for a while and is accepted.
     QImage waitForStillPicture(const Accept &accept, const QString &what);
     bool waitFor(const std::function<bool()> &condition);
-    QImage keepForInspection(const QImage &shot, const QString &what);
 
     QList<quint64> programWindows() const { return m_desktop.visibleWindows(m_program.processId(), kTitle); }
     QPoint freeSpot() const;
@@ -185,40 +176,12 @@ void DesktopTest::init()
     // that no button is drawn hovered.
     QVERIFY(m_desktop.moveMouse(QPoint(40, kScreen.height() - 40)));
 
-    m_program.setProcessEnvironment(m_desktop.environment());
-    m_program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_program.setStandardOutputFile(QProcess::nullDevice());
-    m_program.start(programPath(), {});
-    QVERIFY2(m_program.waitForStarted(kPatienceMs), qPrintable(m_program.errorString()));
-
-    // Keys go to the window that has the focus: wait until it is ours.
-    m_window = 0;
-    const bool shown = waitFor([this] {
-        const QList<quint64> windows = programWindows();
-        m_window = windows.size() == 1 ? windows.first() : 0;
-        return m_window != 0 && m_desktop.focusedWindow() == m_window;
-    });
-    QVERIFY2(shown, "the program showed no window titled \"Kestravo\" that took the focus");
-    // It opens maximized; the picture that counts is the one drawn for that size.
-    const bool maximized = waitFor([this] {
-        const auto facts = m_desktop.windowFacts(m_window);
-        return facts && facts->states.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_VERT"))
-               && facts->states.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_HORZ"));
-    });
-    QVERIFY2(maximized, "the window did not open maximized");
-
-    m_startPicture = waitForStillPicture(
-        [this](const QImage &shot) {
-            const auto facts = m_desktop.windowFacts(m_window);
-            const auto area = facts ? picture::findDrawingArea(shot, facts->client, rules::kBackground)
-                                    : std::nullopt;
-            if (!area)
-                return false;
-            m_view = View{QPointF(area->topLeft()), QSizeF(area->size())};
-            return picture::findColour(shot, rules::kSunColour, Disc{m_view.sun(), 2}).pixels > 0;
-        },
-        QStringLiteral("start-up picture with the Sun in the middle of a drawing area"));
-    QVERIFY2(!m_startPicture.isNull(), "the start-up picture never settled with the Sun in the middle");
+    QString failure;
+    const auto opened = screen::openProgram(m_desktop, m_program, programPath(), kTitle, &failure);
+    QVERIFY2(opened, qPrintable(failure));
+    m_window = opened->id;
+    m_view = opened->view;
+    m_startPicture = opened->picture;
 }
 
 void DesktopTest::cleanup()
@@ -762,56 +725,17 @@ DesktopTest::TimeFit DesktopTest::readBackTime(const QImage &shot, double maxT) 
 
 bool DesktopTest::waitFor(const std::function<bool()> &condition)
 {
-    const QDeadlineTimer deadline(kPatienceMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(kPollMs);
-    }
-    return true;
+    return screen::waitFor(condition);
 }
 
 QImage DesktopTest::waitForPicture(const Accept &accept, const QString &what)
 {
-    const QDeadlineTimer deadline(kPatienceMs);
-    QImage shot;
-    while (!deadline.hasExpired()) {
-        shot = m_desktop.screenshot();
-        if (!shot.isNull() && accept(shot))
-            return shot;
-        QThread::msleep(kPollMs);
-    }
-    return keepForInspection(shot, what);
+    return screen::waitForPicture(m_desktop, accept, what);
 }
 
 QImage DesktopTest::waitForStillPicture(const Accept &accept, const QString &what)
 {
-    const QDeadlineTimer deadline(kPatienceMs);
-    QImage last;
-    QElapsedTimer unchanged;
-    while (!deadline.hasExpired()) {
-        const QImage shot = m_desktop.screenshot();
-        if (!shot.isNull() && shot != last) {
-            last = shot;
-            unchanged.start();
-        } else if (!shot.isNull() && unchanged.elapsed() >= kStillMs && (!accept || accept(shot))) {
-            return shot;
-        }
-        QThread::msleep(kPollMs);
-    }
-    return keepForInspection(last, what);
-}
-
-QImage DesktopTest::keepForInspection(const QImage &shot, const QString &what)
-{
-    // What the screen showed when the wait gave up, for whoever reads the failure.
-    const QString file = QDir::current().absoluteFilePath(
-        QStringLiteral("e2e-%1.png").arg(QLatin1String(QTest::currentTestFunction())));
-    if (!shot.isNull() && shot.save(file))
-        qWarning("waited in vain for %s; the last screenshot is %s", qPrintable(what), qPrintable(file));
-    else
-        qWarning("waited in vain for %s", qPrintable(what));
-    return {};
+    return screen::waitForStillPicture(m_desktop, accept, what);
 }
 
 QTEST_GUILESS_MAIN(DesktopTest)

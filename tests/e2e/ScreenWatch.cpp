@@ -1,0 +1,127 @@
+// SPDX-FileCopyrightText: 2026 The Kestravo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "ScreenWatch.h"
+
+#include "Picture.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QThread>
+
+namespace screen {
+
+bool waitFor(const std::function<bool()> &condition)
+{
+    const QDeadlineTimer deadline(kPatienceMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(kPollMs);
+    }
+    return true;
+}
+
+namespace {
+
+QImage keepForInspection(const QImage &shot, const QString &what)
+{
+    // What the screen showed when the wait gave up, for whoever reads the failure.
+    const QString file = QDir::current().absoluteFilePath(
+        QStringLiteral("e2e-%1.png").arg(QLatin1String(QTest::currentTestFunction())));
+    if (!shot.isNull() && shot.save(file))
+        qWarning("waited in vain for %s; the last screenshot is %s", qPrintable(what), qPrintable(file));
+    else
+        qWarning("waited in vain for %s", qPrintable(what));
+    return {};
+}
+
+} // namespace
+
+QImage waitForPicture(const VirtualDesktop &desktop, const Accept &accept, const QString &what)
+{
+    const QDeadlineTimer deadline(kPatienceMs);
+    QImage shot;
+    while (!deadline.hasExpired()) {
+        shot = desktop.screenshot();
+        if (!shot.isNull() && accept(shot))
+            return shot;
+        QThread::msleep(kPollMs);
+    }
+    return keepForInspection(shot, what);
+}
+
+QImage waitForStillPicture(const VirtualDesktop &desktop, const Accept &accept, const QString &what)
+{
+    const QDeadlineTimer deadline(kPatienceMs);
+    QImage last;
+    QElapsedTimer unchanged;
+    while (!deadline.hasExpired()) {
+        const QImage shot = desktop.screenshot();
+        if (!shot.isNull() && shot != last) {
+            last = shot;
+            unchanged.start();
+        } else if (!shot.isNull() && unchanged.elapsed() >= kStillMs && (!accept || accept(shot))) {
+            return shot;
+        }
+        QThread::msleep(kPollMs);
+    }
+    return keepForInspection(last, what);
+}
+
+std::optional<ProgramWindow> openProgram(const VirtualDesktop &desktop, QProcess &program, const QString &path,
+                                         const QString &title, QString *failure)
+{
+    program.setProcessEnvironment(desktop.environment());
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.setStandardOutputFile(QProcess::nullDevice());
+    program.start(path, {});
+    if (!program.waitForStarted(kPatienceMs)) {
+        *failure = program.errorString();
+        return std::nullopt;
+    }
+
+    // Keys go to the window that has the focus: wait until it is ours.
+    ProgramWindow window;
+    const bool shown = waitFor([&] {
+        const QList<quint64> windows = desktop.visibleWindows(program.processId(), title);
+        window.id = windows.size() == 1 ? windows.first() : 0;
+        return window.id != 0 && desktop.focusedWindow() == window.id;
+    });
+    if (!shown) {
+        *failure = QStringLiteral("the program showed no window titled \"%1\" that took the focus").arg(title);
+        return std::nullopt;
+    }
+    // It opens maximized; the picture that counts is the one drawn for that size.
+    const bool maximized = waitFor([&] {
+        const auto facts = desktop.windowFacts(window.id);
+        return facts && facts->states.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_VERT"))
+               && facts->states.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_HORZ"));
+    });
+    if (!maximized) {
+        *failure = QStringLiteral("the window did not open maximized");
+        return std::nullopt;
+    }
+
+    window.picture = waitForStillPicture(
+        desktop,
+        [&](const QImage &shot) {
+            const auto facts = desktop.windowFacts(window.id);
+            const auto area = facts ? picture::findDrawingArea(shot, facts->client, rules::kBackground)
+                                    : std::nullopt;
+            if (!area)
+                return false;
+            window.view = rules::View{QPointF(area->topLeft()), QSizeF(area->size())};
+            return picture::findColour(shot, rules::kSunColour, picture::Disc{window.view.sun(), 2}).pixels > 0;
+        },
+        QStringLiteral("start-up picture with the Sun in the middle of a drawing area"));
+    if (window.picture.isNull()) {
+        *failure = QStringLiteral("the start-up picture never settled with the Sun in the middle");
+        return std::nullopt;
+    }
+    return window;
+}
+
+} // namespace screen

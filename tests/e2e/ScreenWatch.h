@@ -1,0 +1,53 @@
+// SPDX-FileCopyrightText: 2026 The Kestravo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "SceneRules.h"
+#include "VirtualDesktop.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// What the end-to-end tests share: the program started on the virtual
+// desktop as a user starts it, and the screen watched until it shows what
+// was asked of the program.
+namespace screen {
+
+// How long the program may take to show what was asked of it. The checks poll
+// and go on as soon as the picture is there, so only a failure waits this long.
+constexpr int kPatienceMs = 20000;
+// A picture counts as still once it has stayed the same this long; while the
+// planets move it changes at every step, every 50 ms and a little more.
+constexpr int kStillMs = 400;
+constexpr int kPollMs = 20;
+
+using Accept = std::function<bool(const QImage &)>;
+
+// Polls until the condition holds; false if it did not within the patience.
+bool waitFor(const std::function<bool()> &condition);
+
+// Screenshots until one is accepted; a null image if none was in time.
+QImage waitForPicture(const VirtualDesktop &desktop, const Accept &accept, const QString &what);
+// Screenshots until the picture stays the same for a while and is accepted.
+QImage waitForStillPicture(const VirtualDesktop &desktop, const Accept &accept, const QString &what);
+
+// The program's one window and its first picture.
+struct ProgramWindow
+{
+    quint64 id = 0;
+    rules::View view; // where the drawing area lies on the screen
+    QImage picture;   // the start-up picture, once it stood still
+};
+
+// Starts the program on the desktop and waits until its window, titled
+// `title`, has the focus and is maximized, and its picture stands still with
+// the Sun in the middle of the drawing area; on failure says why.
+std::optional<ProgramWindow> openProgram(const VirtualDesktop &desktop, QProcess &program, const QString &path,
+                                         const QString &title, QString *failure);
+
+} // namespace screen

@@ -1,0 +1,543 @@
+// SPDX-FileCopyrightText: 2026 The Kestravo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The classroom's ways into the picture: the wheel, the touch screen's pinch,
+// drag and tap, the double-click, Return and Enter on the focused button, and
+// the bodies' names under the resting pointer.
+
+#include "FakeServices.h"
+#include "ReferenceBodies.h"
+#include "app/Application.h"
+#include "app/MainWindow.h"
+#include "surface/SurfaceView.h"
+
+#include <QApplication>
+#include <QHelpEvent>
+#include <QPointingDevice>
+#include <QPushButton>
+#include <QStyleHints>
+#include <QTest>
+#include <QToolTip>
+#include <QWheelEvent>
+
+#include <cmath>
+
+namespace {
+
+// 15 twips to the pixel on the offscreen screen (96 DPI).
+constexpr double kTwipsPerPixel = 15;
+
+// The window as the user has it: shown, active, the picture loaded, with
+// fake window services so that a start returns.
+struct ShownWindow
+{
+    FakeServices runtime;
+    MainWindow window{&runtime};
+
+    ShownWindow()
+    {
+        window.show();
+        QApplication::setActiveWindow(&window);
+    }
+    bool ready() { return QTest::qWaitForWindowActive(&window); }
+    Orrery &orrery() { return window.orrery(); }
+    SurfaceView *area() { return window.drawingArea(); }
+    QPushButton *button(const char *name) { return window.findChild<QPushButton *>(QLatin1String(name)); }
+
+    // The view the rules are evaluated with: the load view of this drawing
+    // area, with the zoom, tilt and pan given to both.
+    reference::View referenceView() { return reference::View::atLoad(area()->width(), area()->height()); }
+    // Earth at time 0 stands right of the Sun; the rightmost pixel of its
+    // ring lies 50 twips further right, on the Sun's row.
+    bool earthShown()
+    {
+        const ViewState &v = orrery().view();
+        const double x = 1.02 * v.zoom * double(v.unitLength) + double(v.centerX) + double(v.panX) + 50;
+        const QPoint ring(int(x / kTwipsPerPixel), int((double(v.centerY) + v.panY) / kTwipsPerPixel));
+        const QImage &image = orrery().surface().image();
+        return image.valid(ring) && image.pixel(ring) == qRgb(40, 100, 160);
+    }
+    void setView(const reference::View &v)
+    {
+        ViewState &view = orrery().view();
+        view.zoom = v.zoom;
+        view.tilt = v.tilt;
+        view.panX = v.panX;
+        view.panY = v.panY;
+        orrery().refresh();
+    }
+};
+
+// The zoom after `steps` zoom steps from `zoom`, in (positive) or out, each
+// step multiplying or dividing by 1.1 on its own.
+double zoomAfter(double zoom, int steps)
+{
+    for (int i = 0; i < std::abs(steps); ++i)
+        zoom = steps > 0 ? zoom * 1.1 : zoom / 1.1;
+    return zoom;
+}
+
+void turnWheel(QWidget *area, int angleDelta)
+{
+    const QPointF at(area->width() / 2.0, area->height() / 2.0);
+    QWheelEvent wheel(at, area->mapToGlobal(at), QPoint(), QPoint(0, angleDelta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(area, &wheel);
+}
+
+QPointF pixelsOf(reference::Point p)
+{
+    return QPointF(double(p.x) / kTwipsPerPixel, double(p.y) / kTwipsPerPixel);
+}
+
+// Rests the pointer at `at` until the tooltip is asked for; what the tooltip
+// then shows, empty if none.
+QString toolTipAt(QWidget *area, QPointF at)
+{
+    // A tooltip told to hide lingers for a moment: the one shown before is
+    // closed at once, so that what is shown next answers this question.
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (top->windowType() == Qt::ToolTip)
+            delete top;
+    }
+    const QPoint pixel = at.toPoint();
+    QHelpEvent help(QEvent::ToolTip, pixel, area->mapToGlobal(pixel));
+    QApplication::sendEvent(area, &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+const char *const kNames[] = {"水星", "金星", "地球", "火星", "木星", "土星", "天王星", "海王星", "冥王星"};
+
+} // namespace
+
+class TestInput : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        setUpApplication(*qobject_cast<QApplication *>(QCoreApplication::instance()));
+        m_touchScreen = QTest::createTouchDevice(QInputDevice::DeviceType::TouchScreen);
+    }
+
+    void wheelZoomsOneStepPerNotch_data()
+    {
+        QTest::addColumn<double>("startZoom");
+        QTest::addColumn<QList<int>>("deltas");
+        QTest::addColumn<int>("steps");
+        QTest::addRow("one notch away") << 0.5 << QList<int>{120} << 1;
+        QTest::addRow("one notch toward") << 0.5 << QList<int>{-120} << -1;
+        QTest::addRow("four quarter notches away") << 0.5 << QList<int>{30, 30, 30, 30} << 1;
+        QTest::addRow("four quarter notches toward") << 0.5 << QList<int>{-30, -30, -30, -30} << -1;
+        QTest::addRow("three quarters are no notch") << 0.5 << QList<int>{30, 30, 30} << 0;
+        QTest::addRow("two notches at once") << 0.5 << QList<int>{240} << 2;
+        QTest::addRow("a notch and a half, then a half") << 0.5 << QList<int>{180, 60} << 2;
+        QTest::addRow("turning back starts afresh") << 0.5 << QList<int>{90, -90, -30} << -1;
+        // The guards of F1 and F2: no zoom in above 3, no zoom out below 0.02.
+        QTest::addRow("in refused above 3") << 3.05 << QList<int>{120} << 0;
+        QTest::addRow("in allowed at 3") << 3.0 << QList<int>{120, 120} << 1;
+        QTest::addRow("out refused below 0.02") << 0.019 << QList<int>{-120} << 0;
+    }
+
+    void wheelZoomsOneStepPerNotch()
+    {
+        QFETCH(double, startZoom);
+        QFETCH(QList<int>, deltas);
+        QFETCH(int, steps);
+        ShownWindow w;
+        QVERIFY(w.ready());
+        w.orrery().view().zoom = startZoom;
+        const quint64 clears = w.orrery().surface().clearCount();
+        for (int delta : deltas)
+            turnWheel(w.area(), delta);
+        QCOMPARE(w.orrery().view().zoom, zoomAfter(startZoom, steps));
+        // Each step clears and redraws once; a refused one touches nothing.
+        QCOMPARE(w.orrery().surface().clearCount(), clears + quint64(std::abs(steps)));
+    }
+
+    void wheelZoomsWhileThePlanetsMove()
+    {
+        ShownWindow w;
+        QVERIFY(w.ready());
+        w.runtime.onEventPass = [&](int pass) {
+            if (pass == 2)
+                turnWheel(w.area(), 120);
+            if (pass == 4)
+                w.orrery().requestStop();
+        };
+        w.button("startButton")->click();
+        QCOMPARE(w.runtime.passes, 4);
+        QCOMPARE(w.orrery().view().zoom, 0.5 * 1.1);
+    }
+
+    void pinchZoomsOneStepPerTenthOfSpread_data()
+    {
+        QTest::addColumn<QList<double>>("spreads"); // finger distances in pixels, the first where they land
+        QTest::addColumn<int>("steps");
+        QTest::addRow("spread by 1.09") << QList<double>{100, 109} << 0;
+        QTest::addRow("spread by 1.11") << QList<double>{100, 111} << 1;
+        QTest::addRow("spread in three moves to 1.22") << QList<double>{100, 105, 111, 122} << 2;
+        QTest::addRow("closed to 1/1.22") << QList<double>{200, 200 / 1.22} << -2;
+        QTest::addRow("spread and closed again") << QList<double>{100, 112, 100} << 0;
+        QTest::addRow("spread by 1.5") << QList<double>{100, 150} << 4;
+    }
+
+    void pinchZoomsOneStepPerTenthOfSpread()
+    {
+        QFETCH(QList<double>, spreads);
+        QFETCH(int, steps);
+        ShownWindow w;
+        QVERIFY(w.ready());
+        // About the middle of the picture, well below the buttons, with the
+        // middle of the fingers kept still.
+        const QPointF middle(w.area()->width() / 2.0, w.area()->height() / 2.0);
+        auto finger = [&](double spread, int sign) { return (middle + QPointF(sign * spread / 2, 0)).toPoint(); };
+        QTest::touchEvent(w.area(), m_touchScreen).press(0, finger(spreads.first(), -1)).press(1, finger(spreads.first(), 1));
+        for (qsizetype i = 1; i < spreads.size(); ++i)
+            QTest::touchEvent(w.area(), m_touchScreen).move(0, finger(spreads[i], -1)).move(1, finger(spreads[i], 1));
+        QTest::touchEvent(w.area(), m_touchScreen).release(0, finger(spreads.last(), -1)).release(1, finger(spreads.last(), 1));
+        QCOMPARE(w.orrery().view().zoom, zoomAfter(0.5, steps));
+        QCOMPARE(w.orrery().view().panX, 0.0f);
+        QCOMPARE(w.orrery().view().panY, 0.0);
+        // Two fingers are no tap: the planets still stand.
+        QVERIFY(w.earthShown());
+    }
+
+    void twoFingerDragPansThePictureAlong_data()
+    {
+        // The fingers' travel in pan steps (a sixth of the unit length: the
+        // drawing area's height / 18 in pixels), and the pan steps expected
+        // to the right and downward: the Sun follows the fingers.
+        QTest::addColumn<QPointF>("travel");
+        QTest::addColumn<int>("right");
+        QTest::addColumn<int>("down");
+        QTest::addRow("right 2.5") << QPointF(2.5, 0) << 2 << 0;
+        QTest::addRow("left 1.2") << QPointF(-1.2, 0) << -1 << 0;
+        QTest::addRow("down 3.1") << QPointF(0, 3.1) << 0 << 3;
+        QTest::addRow("up 0.9") << QPointF(0, -0.9) << 0 << 0;
+        QTest::addRow("right 1.5 and up 2.5") << QPointF(1.5, -2.5) << 1 << -2;
+    }
+
+    void twoFingerDragPansThePictureAlong()
+    {
+        QFETCH(QPointF, travel);
+        QFETCH(int, right);
+        QFETCH(int, down);
+        ShownWindow w;
+        QVERIFY(w.ready());
+        const double stepPixels = w.area()->height() / 18.0;
+        const QPointF start(w.area()->width() / 2.0, w.area()->height() / 2.0);
+        const QPointF gap(40, 0);
+        // In ten moves, fingers apart by a constant gap.
+        QTest::touchEvent(w.area(), m_touchScreen).press(3, (start - gap).toPoint()).press(4, (start + gap).toPoint());
+        QPointF at = start;
+        for (int i = 1; i <= 10; ++i) {
+            at = start + travel * stepPixels * (i / 10.0);
+            QTest::touchEvent(w.area(), m_touchScreen).move(3, (at - gap).toPoint()).move(4, (at + gap).toPoint());
+        }
+        QTest::touchEvent(w.area(), m_touchScreen).release(3, (at - gap).toPoint()).release(4, (at + gap).toPoint());
+
+        reference::View expected = w.referenceView();
+        expected.panHorizontally(right);
+        for (int i = 0; i < std::abs(down); ++i)
+            expected.panY = down > 0 ? expected.panY + double(expected.unitLen / 6.0f)
+                                     : expected.panY - double(expected.unitLen / 6.0f);
+        QCOMPARE(w.orrery().view().panX, expected.panX);
+        QCOMPARE(w.orrery().view().panY, expected.panY);
+        QCOMPARE(w.orrery().view().zoom, 0.5);
+    }
+
+    void oneFingerTapIsAClick()
+    {
+        ShownWindow w;
+        QVERIFY(w.ready());
+        const QPoint free(w.area()->width() / 3, w.area()->height() - 20);
+        const QImage before = w.orrery().surface().image().copy();
+        QTest::touchEvent(w.area(), m_touchScreen).press(0, free);
+        QTest::touchEvent(w.area(), m_touchScreen).release(0, free);
+        QVERIFY(w.orrery().surface().image() != before);
+        QTest::touchEvent(w.area(), m_touchScreen).press(0, free);
+        QTest::touchEvent(w.area(), m_touchScreen).release(0, free);
+        QCOMPARE(w.orrery().surface().image(), before);
+
+        // A tap on a button presses the button and leaves the planets alone.
+        QPushButton *zoomIn = w.button("zoomInButton");
+        const QPoint onButton = zoomIn->geometry().center();
+        QTest::touchEvent(w.area(), m_touchScreen).press(0, onButton);
+        QTest::touchEvent(w.area(), m_touchScreen).release(0, onButton);
+        QCOMPARE(w.orrery().view().zoom, 0.5 * 1.1);
+        QVERIFY(w.earthShown());
+    }
+
+    void doubleClickIsOneClick_data()
+    {
+        QTest::addColumn<bool>("quick");
+        QTest::addRow("double-click") << true;
+        QTest::addRow("two clicks slower than a double-click") << false;
+    }
+
+    void doubleClickIsOneClick()
+    {
+        QFETCH(bool, quick);
+        ShownWindow w;
+        QVERIFY(w.ready());
+        const QPoint free(w.area()->width() / 3, w.area()->height() - 20);
+        const QImage shown = w.orrery().surface().image().copy();
+        w.orrery().togglePlanets();
+        const QImage hidden = w.orrery().surface().image().copy();
+        w.orrery().togglePlanets();
+        QCOMPARE(w.orrery().surface().image(), shown);
+
+        int doubleClicks = 0;
+        EventCounter counter(QEvent::MouseButtonDblClick, doubleClicks);
+        w.area()->installEventFilter(&counter);
+        // Through the window system, which tells a double-click by the time
+        // between the presses, as on a desktop.
+        QWindow *handle = w.window.windowHandle();
+        const QPoint inWindow = w.area()->mapTo(&w.window, free);
+        if (quick) {
+            QTest::mouseDClick(handle, Qt::LeftButton, {}, inWindow);
+        } else {
+            QTest::mouseClick(handle, Qt::LeftButton, {}, inWindow);
+            QTest::mouseClick(handle, Qt::LeftButton, {}, inWindow,
+                              QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
+        }
+        // The double-click really came as one; the slow clicks did not.
+        QCOMPARE(doubleClicks, quick ? 1 : 0);
+        QCOMPARE(w.orrery().surface().image(), quick ? hidden : shown);
+    }
+
+    void returnAndEnterPressTheFocusedButton_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("button");
+        for (const auto &key : {std::pair{"Return", Qt::Key_Return}, std::pair{"Enter", Qt::Key_Enter}}) {
+            for (const char *button : {"zoomInButton", "rightButton", "startButton", "stopButton", "resetButton"})
+                QTest::addRow("%s on %s", key.first, button) << int(key.second) << QString::fromLatin1(button);
+        }
+    }
+
+    void returnAndEnterPressTheFocusedButton()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, button);
+        ShownWindow w;
+        QVERIFY(w.ready());
+        QPushButton *pressed = w.window.findChild<QPushButton *>(button);
+        QPushButton *start = w.button("startButton");
+        QPushButton *stop = w.button("stopButton");
+        pressed->setFocus();
+        QCOMPARE(QApplication::focusWidget(), pressed);
+        w.orrery().view().tilt = 0.5;
+        w.orrery().motion().keepRunning = true;
+        // A start runs until the first event pass of its second step, where
+        // the buttons are looked at and the motion is stopped.
+        bool startDisabledWhileMoving = false;
+        w.runtime.onEventPass = [&](int pass) {
+            if (pass == 3) {
+                startDisabledWhileMoving = !start->isEnabled() && stop->isEnabled();
+                w.orrery().requestStop();
+            }
+        };
+        QTest::keyClick(pressed, Qt::Key(key));
+
+        const ViewState &view = w.orrery().view();
+        if (button == QLatin1String("zoomInButton"))
+            QCOMPARE(view.zoom, 0.5 * 1.1);
+        else if (button == QLatin1String("rightButton"))
+            QCOMPARE(view.panX, view.unitLength / 6.0f);
+        else if (button == QLatin1String("startButton"))
+            QVERIFY(w.runtime.passes == 4 && startDisabledWhileMoving && !w.orrery().motion().animating);
+        else if (button == QLatin1String("stopButton"))
+            QVERIFY(!w.orrery().motion().keepRunning && start->isEnabled() && !stop->isEnabled());
+        else
+            QCOMPARE(view.tilt, 1.0);
+        // Pressed once, as Space would.
+        if (button != QLatin1String("startButton"))
+            QCOMPARE(w.runtime.passes, 0);
+        // A held key does not press again.
+        const double zoom = view.zoom;
+        const float panX = view.panX;
+        QKeyEvent repeated(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(pressed, &repeated);
+        if (button == QLatin1String("zoomInButton") || button == QLatin1String("rightButton"))
+            QVERIFY(view.zoom == zoom && view.panX == panX);
+    }
+
+    void returnAtStartUpStarts()
+    {
+        ShownWindow w;
+        QVERIFY(w.ready());
+        w.runtime.onEventPass = [&](int) { w.orrery().requestStop(); };
+        QCOMPARE(QApplication::focusWidget(), w.button("startButton"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(w.runtime.passes, 2);
+        QVERIFY(!w.button("startButton")->isEnabled());
+    }
+
+    void bodiesAreNamedWhereTheyStand_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<double>("tilt");
+        QTest::addColumn<int>("panSteps");
+        QTest::addColumn<double>("time");
+        QTest::addRow("near view at time 0") << 0.5 << 1.0 << 0 << 0.0;
+        QTest::addRow("whole system at time 0") << 0.04 << 1.0 << 0 << 0.0;
+        QTest::addRow("whole system, tilted, panned, at time 2.35") << 0.04 << 0.46 << -2 << 2.35;
+        QTest::addRow("near view, tilted, at time 1.7") << 0.5 << 0.1 << 1 << 1.7;
+    }
+
+    void bodiesAreNamedWhereTheyStand()
+    {
+        QFETCH(double, zoom);
+        QFETCH(double, tilt);
+        QFETCH(int, panSteps);
+        QFETCH(double, time);
+        ShownWindow w;
+        QVERIFY(w.ready());
+        const QString ownDescription = w.area()->accessibleDescription();
+        reference::View view = w.referenceView();
+        view.zoom = zoom;
+        view.tilt = tilt;
+        view.panHorizontally(panSteps);
+        w.orrery().motion().savedTime = time;
+        w.setView(view);
+
+        const QRectF sky = QRectF(w.area()->rect()).adjusted(0, 30, 0, 0); // below the buttons
+        const QPointF sun(reference::sunX(view) / kTwipsPerPixel, reference::sunY(view) / kTwipsPerPixel);
+        QCOMPARE(toolTipAt(w.area(), sun), QString::fromUtf8("太阳"));
+        QCOMPARE(w.area()->accessibleDescription(), QString::fromUtf8("太阳"));
+        int named = 0;
+        for (std::size_t i = 0; i < reference::kBodies.size(); ++i) {
+            const QPointF at = pixelsOf(reference::bodyAt(reference::kBodies[i], time, view));
+            if (!sky.contains(at))
+                continue;
+            ++named;
+            QCOMPARE(toolTipAt(w.area(), at), QString::fromUtf8(kNames[i]));
+            QCOMPARE(w.area()->accessibleDescription(), QString::fromUtf8(kNames[i]));
+        }
+        QVERIFY(named >= 4);
+
+        // Away from every body: no name, and the drawing area's own description.
+        const QPointF away(sun.x(), w.area()->height() - 3);
+        QCOMPARE(toolTipAt(w.area(), away), QString());
+        QCOMPARE(w.area()->accessibleDescription(), ownDescription);
+
+        // Hidden by a click, the planets have no names; the Sun keeps its own.
+        QTest::mouseClick(w.area(), Qt::LeftButton, {}, away.toPoint());
+        for (std::size_t i = 0; i < reference::kBodies.size(); ++i) {
+            const QPointF at = pixelsOf(reference::bodyAt(reference::kBodies[i], time, view));
+            const double fromSun = std::hypot(at.x() - sun.x(), at.y() - sun.y());
+            if (sky.contains(at) && fromSun > 20)
+                QCOMPARE(toolTipAt(w.area(), at), QString());
+        }
+        QCOMPARE(toolTipAt(w.area(), sun), QString::fromUtf8("太阳"));
+    }
+
+    void aBodyReachesHalfThePenBeyondItsCircle_data()
+    {
+        // In the near view at time 0. Earth, right of the Sun, is a circle of
+        // 50 twips radius drawn with a pen of 5 pixels; the Sun an ellipse of
+        // 0.11 of the scale across, flattened by the tilt, with a pen of 3.
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<double>("tilt");
+        QTest::addColumn<QPointF>("direction");
+        QTest::addRow("Earth to the right") << QStringLiteral("地球") << 1.0 << QPointF(1, 0);
+        QTest::addRow("Earth upward, tilted") << QStringLiteral("地球") << 0.3 << QPointF(0, -1);
+        QTest::addRow("Sun to the left") << QStringLiteral("太阳") << 1.0 << QPointF(-1, 0);
+        QTest::addRow("Sun upward, tilted to 0.5") << QStringLiteral("太阳") << 0.5 << QPointF(0, -1);
+    }
+
+    void aBodyReachesHalfThePenBeyondItsCircle()
+    {
+        QFETCH(QString, body);
+        QFETCH(double, tilt);
+        QFETCH(QPointF, direction);
+        ShownWindow w;
+        QVERIFY(w.ready());
+        reference::View view = w.referenceView();
+        view.tilt = tilt;
+        w.setView(view);
+        QPointF centre;
+        double reach = 0;
+        if (body == QStringLiteral("地球")) {
+            centre = pixelsOf(reference::bodyAt(reference::kBodies[2], 0, view));
+            reach = 50 / kTwipsPerPixel + 5 / 2.0;
+        } else {
+            centre = QPointF(reference::sunX(view) / kTwipsPerPixel, reference::sunY(view) / kTwipsPerPixel);
+            const double halfAxis = 0.11 * view.zoom * double(view.unitLen) / kTwipsPerPixel;
+            reach = (direction.y() != 0 ? halfAxis * tilt : halfAxis) + 3 / 2.0;
+        }
+        // The pointer stands on whole pixels: 1.1 pixels inside and outside.
+        QCOMPARE(toolTipAt(w.area(), centre + direction * (reach - 1.1)), body);
+        QCOMPARE(toolTipAt(w.area(), centre + direction * (reach + 1.1)), QString());
+    }
+
+    void movingPlanetsAreNamedWhereTheStepDrewThem()
+    {
+        ShownWindow w;
+        QVERIFY(w.ready());
+        // The near view, where Mercury moves by some 7 pixels from one step
+        // to the next, more than it reaches.
+        const reference::View view = w.referenceView();
+        const QRectF sky = QRectF(w.area()->rect()).adjusted(0, 30, 0, 0);
+        // Step 1 stands at time 0.1 and step 2 at 0.1 + 0.05; between the
+        // steps (the first event pass of a step) the last step's places hold.
+        const double step1 = 0.1;
+        const double step2 = 0.1 + 0.05;
+        QStringList wrong;
+        int checked = 0;
+        w.runtime.onEventPass = [&](int pass) {
+            const double t = pass == 2 || pass == 3 ? step1 : step2;
+            if (pass == 1) {
+                // Before the first step: only the Sun.
+                const QPointF earth = pixelsOf(reference::bodyAt(reference::kBodies[2], step1, view));
+                if (!toolTipAt(w.area(), earth).isEmpty())
+                    wrong << QStringLiteral("a name before the first step");
+                return;
+            }
+            for (std::size_t i = 0; i < reference::kBodies.size(); ++i) {
+                const QPointF at = pixelsOf(reference::bodyAt(reference::kBodies[i], t, view));
+                if (!sky.contains(at))
+                    continue;
+                ++checked;
+                const QString shown = toolTipAt(w.area(), at);
+                if (shown != QString::fromUtf8(kNames[i]))
+                    wrong << QStringLiteral("pass %1: %2 where %3 stands").arg(pass).arg(shown, QString::fromUtf8(kNames[i]));
+            }
+            if (pass == 4) {
+                // A pan clears the picture and takes the step's planets with
+                // it: Mars, far from the Sun, is no longer where it was.
+                w.orrery().panRight();
+                const QPointF mars = pixelsOf(reference::bodyAt(reference::kBodies[3], step2, view));
+                if (!toolTipAt(w.area(), mars).isEmpty())
+                    wrong << QStringLiteral("Mars named where a pan took it away");
+                w.orrery().requestStop();
+            }
+        };
+        w.button("startButton")->click();
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
+        QVERIFY(checked >= 3 * 4);
+    }
+
+private:
+    // Counts the events of one type that reach the watched object.
+    struct EventCounter : QObject
+    {
+        EventCounter(QEvent::Type type, int &count) : m_type(type), m_count(count) {}
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == m_type)
+                ++m_count;
+            return false;
+        }
+        QEvent::Type m_type;
+        int &m_count;
+    };
+
+    QPointingDevice *m_touchScreen = nullptr;
+};
+
+QTEST_MAIN(TestInput)
+#include "tst_input.moc"
