@@ -15,6 +15,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstdio>
 
 namespace {
 
@@ -65,7 +66,10 @@ bool sameBits(Real actual, Real expected)
     if (std::bit_cast<std::conditional_t<sizeof(Real) == 8, std::uint64_t, std::uint32_t>>(actual)
         == std::bit_cast<std::conditional_t<sizeof(Real) == 8, std::uint64_t, std::uint32_t>>(expected))
         return true;
-    qWarning("%a (%.17g), expected %a (%.17g)", double(actual), double(actual), double(expected), double(expected));
+    char message[160];
+    std::snprintf(message, sizeof message, "%a (%.17g), expected %a (%.17g)", double(actual), double(actual),
+                  double(expected), double(expected));
+    qWarning("%s", message);
     return false;
 }
 
