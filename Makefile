@@ -6,7 +6,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
 .PHONY: all deps configure build run test portable soak bench clock-rate cpu-share latency package clean
-.PHONY: arm64-deps arm64-configure arm64 package-arm64
+.PHONY: arm64-deps arm64-configure arm64 package-arm64 bench-arm64
 
 all: build
 
@@ -71,6 +71,15 @@ package-arm64: arm64-configure
 
 bench: build
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/kestravo_bench
+
+# The same benchmarks built for arm64 and run under qemu: emulated timings are
+# no real timings, their ratios only a rough sign of what the fast paths of
+# x86-64 are worth.
+ARM64_BENCH_BUILD_DIR ?= build-arm64-bench
+bench-arm64: deps arm64-deps
+	@test -f $(ARM64_BENCH_BUILD_DIR)/CMakeCache.txt || cmake -S . -B $(ARM64_BENCH_BUILD_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRAVO_BUILD_TESTS=OFF
+	@cmake --build $(ARM64_BENCH_BUILD_DIR) -j $(JOBS) --target kestravo_bench
+	@QT_QPA_PLATFORM=offscreen qemu-aarch64-static -L / $(ARM64_BENCH_BUILD_DIR)/bench/kestravo_bench
 
 # The real program on a 3840 x 2160 virtual screen: how fast its simulated
 # time runs against the wall clock, and its processor use while it runs.

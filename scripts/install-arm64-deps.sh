@@ -16,6 +16,7 @@ set -euo pipefail
 packages=(
     g++-aarch64-linux-gnu qemu-user-static
     qt6-base-dev:arm64 libx11-dev:arm64
+    libbenchmark-dev:arm64
 )
 
 missing=()

@@ -242,6 +242,8 @@ void Arm64PictureTest::picturesEqualTheBuildMachines()
         const Belt belt{QPointF(area.topLeft()) + QPointF(area.width() / 2.0, area.height() / 2.0)
                             + QPointF(step.pans) * (area.height() / 18.0),
                         scale, 1 - 0.045 * step.tiltsToSide};
+        // Not two empty screens: the Sun is where the commands put it.
+        QVERIFY2(picture::findColour(native, rules::kSunColour, picture::Disc{belt.centre, 2}).pixels > 0, step.name);
         int differing = 0;
         int masked = 0;
         QString first;
