@@ -30,6 +30,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
 # Qt's host tools (moc, rcc, ...) from the amd64 Qt in /usr.
 set(QT_HOST_PATH /usr CACHE PATH "Qt for the build machine")
 set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake CACHE PATH "Qt's CMake files for the build machine")
+# Qt looks for its tool packages (Qt6CoreTools, Qt6LinguistTools, ...) beside
+# the Qt6HostInfo it finds, which would otherwise be the arm64 one: Debian's
+# arm64 Qt has no tool packages but the ones its own -dev package carries.
+set(Qt6HostInfo_DIR ${QT_HOST_PATH_CMAKE_DIR}/Qt6HostInfo CACHE PATH "Qt's host information for the build machine")
 
 # `-L /`: the arm64 dynamic loader and libraries are found in the host's
 # multiarch directories.
