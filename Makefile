@@ -6,6 +6,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
 .PHONY: all deps configure build run test portable soak bench clock-rate cpu-share latency screenshots package clean
+.PHONY: arm64-deps arm64-configure arm64 package-arm64 bench-arm64
 
 all: build
 
@@ -25,6 +26,7 @@ test: build
 	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory portable
 	@$(MAKE) --no-print-directory soak
+	@$(MAKE) --no-print-directory arm64
 
 # The program built with the portable fallbacks of every Linux- and X11-only
 # piece (KESTRAVO_PORTABLE=ON), in a build directory of its own, and its unit
@@ -44,8 +46,40 @@ soak: deps
 	@cmake --build $(SANITIZE_BUILD_DIR) -j $(JOBS) --target tst_soak
 	@cd $(SANITIZE_BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -R soak
 
+# The program cross-built for arm64 in a build directory of its own
+# (cmake/aarch64-linux-gnu.cmake), its unit tests run under qemu through CTest,
+# its Debian package checked, and its picture compared with this machine's
+# program (tests/arm64). Debian's arm64 libraries bring some amd64 libraries
+# up to the archive's current versions as they install, hence last in `make test`.
+ARM64_BUILD_DIR ?= build-arm64
+arm64-deps:
+	@scripts/install-arm64-deps.sh
+
+arm64-configure: deps arm64-deps
+	@test -f $(ARM64_BUILD_DIR)/CMakeCache.txt || cmake -S . -B $(ARM64_BUILD_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRAVO_BUILD_BENCH=OFF
+
+arm64: build arm64-configure
+	@cmake --build $(ARM64_BUILD_DIR) -j $(JOBS)
+	@cd $(ARM64_BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) -LE 'e2e|install|program|soak'
+	@cd $(ARM64_BUILD_DIR) && ctest --output-on-failure -R '^install_debian_package$$'
+	@cd $(BUILD_DIR) && KESTRAVO_ARM64_PROGRAM=$(abspath $(ARM64_BUILD_DIR))/src/kestravo ctest --output-on-failure -L arm64
+
+# The arm64 Debian package, $(ARM64_BUILD_DIR)/kestravo_<version>_arm64.deb.
+package-arm64: arm64-configure
+	@cmake --build $(ARM64_BUILD_DIR) -j $(JOBS) --target kestravo
+	@cd $(ARM64_BUILD_DIR) && cpack -G DEB
+
 bench: build
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/kestravo_bench
+
+# The same benchmarks built for arm64 and run under qemu: emulated timings are
+# no real timings, their ratios only a rough sign of what the fast paths of
+# x86-64 are worth.
+ARM64_BENCH_BUILD_DIR ?= build-arm64-bench
+bench-arm64: deps arm64-deps
+	@test -f $(ARM64_BENCH_BUILD_DIR)/CMakeCache.txt || cmake -S . -B $(ARM64_BENCH_BUILD_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRAVO_BUILD_TESTS=OFF
+	@cmake --build $(ARM64_BENCH_BUILD_DIR) -j $(JOBS) --target kestravo_bench
+	@QT_QPA_PLATFORM=offscreen qemu-aarch64-static -L / $(ARM64_BENCH_BUILD_DIR)/bench/kestravo_bench
 
 # The real program on a 3840 x 2160 virtual screen: how fast its simulated
 # time runs against the wall clock, and its processor use while it runs.

@@ -23,6 +23,12 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# A cross build (cmake/aarch64-linux-gnu.cmake) packages for its target, not
+# for the machine that runs cpack; dpkg-shlibdeps picks the libraries of the
+# binary's own architecture by itself.
+if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
+endif()
 # What dpkg-shlibdeps cannot see in the binary: a font for the Chinese captions
 # and Qt's own Chinese texts for the buttons of the question box. (The xcb
 # platform plugin ships in libqt6gui6, which shlibdeps does find.)

@@ -15,6 +15,15 @@ struct FigurePoint
     float y;
 };
 
+// A placement before the hand-over: the double-precision values the rules give.
+struct PlacementPoint
+{
+    double x;
+    double y;
+
+    FigurePoint toFigure() const { return {float(x), float(y)}; }
+};
+
 struct OrbitEllipse
 {
     float x;
@@ -44,20 +53,25 @@ OrbitEllipse orbitEllipse(double R, const ViewState &view);
 // multiplied by the zoom and then by the unit length, the centre and the pan
 // added one after the other.
 FigurePoint planetPosition(double R, double a, const ViewState &view);
+PlacementPoint planetPositionInDouble(double R, double a, const ViewState &view);
 // The same rule as an animation step evaluates it, with the frozen scale and
 // centre of the step. The two roundings differ in the last bits, which is why
 // both are kept.
 FigurePoint planetPositionInStep(double R, double a, const StepFrame &step, double tilt);
+PlacementPoint planetPositionInStepInDouble(double R, double a, const StepFrame &step, double tilt);
 
 // Pluto at angle theta: an inclined orbit whose centre lies 5 % of the Sun's
 // x to the right of the Sun.
 FigurePoint plutoPosition(double theta, const ViewState &view);
+PlacementPoint plutoPositionInDouble(double theta, const ViewState &view);
 // The same in an animation step: the centre from the step, the size from the view.
 FigurePoint plutoPositionInStep(double theta, const StepFrame &step, const ViewState &view);
+PlacementPoint plutoPositionInStepInDouble(double theta, const StepFrame &step, const ViewState &view);
 
 // A point of the belt: `horizontal` and `vertical` orbit factors (each
 // between 3 and 4, drawn independently) at angle a, flattened by the tilt.
 FigurePoint beltPoint(float horizontal, float vertical, double a, const ViewState &view);
+PlacementPoint beltPointInDouble(float horizontal, float vertical, double a, const ViewState &view);
 
 // The angles of Pluto's traced orbit: from 0 by repeated addition of 0.002
 // while not above 6.2831854.

@@ -41,6 +41,24 @@ message(STATUS "Depends: ${depends}")
 if(NOT name STREQUAL "kestravo" OR NOT version STREQUAL PACKAGE_VERSION)
     message(FATAL_ERROR "package is ${name} ${version}, expected kestravo ${PACKAGE_VERSION}")
 endif()
+# A cross build's package is for its target (PACKAGE_ARCHITECTURE), with the
+# libraries of that architecture behind its dependencies; a native one is for
+# the machine that builds it.
+package_field(Architecture architecture)
+if(NOT PACKAGE_ARCHITECTURE)
+    execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE PACKAGE_ARCHITECTURE
+                    OUTPUT_STRIP_TRAILING_WHITESPACE)
+endif()
+if(NOT architecture STREQUAL PACKAGE_ARCHITECTURE)
+    message(FATAL_ERROR "package is for ${architecture}, expected ${PACKAGE_ARCHITECTURE}")
+endif()
+execute_process(COMMAND ${DPKG_DEB} --fsys-tarfile ${packages} COMMAND tar -xO ./usr/bin/kestravo
+                COMMAND ${FILE_COMMAND} -b - OUTPUT_VARIABLE binary_type)
+set(machine_of_amd64 "x86-64")
+set(machine_of_arm64 "ARM aarch64")
+if(NOT binary_type MATCHES "^ELF 64-bit LSB .*, ${machine_of_${PACKAGE_ARCHITECTURE}},")
+    message(FATAL_ERROR "/usr/bin/kestravo in the ${PACKAGE_ARCHITECTURE} package is: ${binary_type}")
+endif()
 
 # One entry per dependency, alternatives and version bounds kept.
 string(REPLACE ", " ";" depends_list "${depends}")
