@@ -15,6 +15,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <bit>
+#include <cstdio>
+
 Q_DECLARE_METATYPE(WindowServices::Answer)
 
 namespace {
@@ -28,6 +31,25 @@ double stepTime(double saved, int n)
         t = t + 0.05;
     return t;
 }
+
+// Whether two doubles are the same bit for bit; QCOMPARE on doubles allows a
+// relative difference of 1e-12.
+bool sameDouble(double actual, double expected)
+{
+    return std::bit_cast<quint64>(actual) == std::bit_cast<quint64>(expected);
+}
+
+// The double written as C writes a hexadecimal floating literal.
+QByteArray hexDouble(double value)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%a", value);
+    return text;
+}
+
+#define COMPARE_EXACTLY(actual, expected)                                                                       \
+    QVERIFY2(sameDouble((actual), (expected)),                                                                  \
+             (QByteArray(#actual " is ") + hexDouble(actual) + ", not " + hexDouble(expected)).constData())
 
 // Whether Earth's ring shows at time t in the current view.
 bool earthShownAt(MainWindow &window, double t)
@@ -187,6 +209,91 @@ private slots:
         QCOMPARE(f.runtime.sleeps, 1000);
         QCOMPARE(f.runtime.sleptMs, 1000 * 50);
         QCOMPARE(f.window.orrery().motion().savedTime, stepTime(0, 1000));
+    }
+
+    // Each step's time is the one before plus 0.05, added to the double as
+    // it stands, from savedTime + 0.1. The exact doubles below were worked
+    // out apart from the program; from step 5 on they differ from
+    // first + (n - 1) x 0.05 in the last bits.
+    void stepTimesAccumulateBitForBit()
+    {
+        Fixture f;
+        QList<double> times;
+        auto recordSteps = [&](int stopAfter) {
+            f.runtime.passes = 0;
+            times.clear();
+            f.script = [&, stopAfter](int pass) {
+                if (pass % 2 == 0) // second pass: the step is drawn at simTime
+                    times.append(f.window.orrery().motion().simTime);
+                if (pass == 2 * stopAfter + 2) // step stopAfter + 1 ends at its check
+                    f.window.orrery().requestStop();
+            };
+            f.window.orrery().start();
+        };
+
+        recordSteps(1000);
+        QCOMPARE(times.size(), 1001);
+        for (qsizetype i = 1; i < times.size(); ++i) {
+            if (!sameDouble(times[i], times[i - 1] + 0.05))
+                QFAIL((QByteArray("step ") + QByteArray::number(i + 1) + " at " + hexDouble(times[i]) + ", not step "
+                       + QByteArray::number(i) + "'s time " + hexDouble(times[i - 1]) + " plus 0.05")
+                          .constData());
+        }
+        const struct
+        {
+            int step;
+            double time;
+        } fromZero[] = {
+            {1, 0x1.999999999999ap-4},   {2, 0x1.3333333333334p-3},  {4, 0x1.0000000000000p-2},
+            {5, 0x1.3333333333333p-2},   {7, 0x1.9999999999999p-2},  {9, 0x1.fffffffffffffp-2},
+            {10, 0x1.1999999999999p-1},  {400, 0x1.40cccccccccf7p+4}, {1000, 0x1.9066666666603p+5},
+        };
+        for (const auto &row : fromZero)
+            COMPARE_EXACTLY(times[row.step - 1], row.time);
+        // Stopped in step 1001: the last completed step is 1000, and the
+        // picture and the next start go on from its time.
+        COMPARE_EXACTLY(f.window.orrery().motion().savedTime, 0x1.9066666666603p+5);
+        COMPARE_EXACTLY(f.window.orrery().motion().simTime, 0x1.9066666666603p+5);
+
+        recordSteps(5);
+        const double resumed[] = {0x1.91333333332d0p+5, 0x1.9199999999936p+5, 0x1.91fffffffff9cp+5,
+                                  0x1.9266666666602p+5, 0x1.92ccccccccc68p+5, 0x1.93333333332cep+5};
+        QCOMPARE(times.size(), qsizetype(std::size(resumed)));
+        for (std::size_t i = 0; i < std::size(resumed); ++i)
+            COMPARE_EXACTLY(times[qsizetype(i)], resumed[i]);
+        COMPARE_EXACTLY(f.window.orrery().motion().savedTime, 0x1.92ccccccccc68p+5);
+    }
+
+    // Near the end bound the sum decides which step is the last: from these
+    // starts, first + n x 0.05 lands exactly on the bound one step later,
+    // while the accumulated time passes it.
+    void lastStepBeforeTheEndBoundFollowsTheSum_data()
+    {
+        QTest::addColumn<double>("savedTime");
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<double>("lastTime");
+        QTest::addRow("eight steps") << 0x1.eac03ac54bcf0p+19 << 8 << 0x1.eac0492bb2359p+19;
+        QTest::addRow("three steps") << 0x1.eac042c54bcf0p+19 << 3 << 0x1.eac0492bb2357p+19;
+    }
+
+    void lastStepBeforeTheEndBoundFollowsTheSum()
+    {
+        QFETCH(double, savedTime);
+        QFETCH(int, steps);
+        QFETCH(double, lastTime);
+        COMPARE_EXACTLY(AnimationLoop::kEndBound, 0x1.eac04ac54bcf0p+19);
+        Fixture f;
+        f.window.orrery().motion().savedTime = savedTime;
+        double drawnLast = 0;
+        f.script = [&](int pass) {
+            if (pass % 2 == 0)
+                drawnLast = f.window.orrery().motion().simTime;
+        };
+        f.window.orrery().start();
+        QCOMPARE(f.runtime.passes, 2 * steps);
+        COMPARE_EXACTLY(drawnLast, lastTime);
+        COMPARE_EXACTLY(f.window.orrery().motion().savedTime, lastTime);
+        QCOMPARE(f.window.orrery().motion().animating, false);
     }
 
     void viewCommandDuringAStepLeavesNoResidue_data()
