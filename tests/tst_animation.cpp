@@ -8,6 +8,7 @@
 #include "FakeServices.h"
 #include "ReferencePicture.h"
 #include "app/MainWindow.h"
+#include "surface/SurfaceView.h"
 #include "scene/Bodies.h"
 #include "scene/Placement.h"
 
@@ -387,6 +388,55 @@ private slots:
         QVERIFY(earthShownAt(f.window, 0));
         QVERIFY(f.window.findChild<QPushButton *>(QStringLiteral("startButton"))->isEnabled());
         QVERIFY(!f.window.findChild<QPushButton *>(QStringLiteral("stopButton"))->isEnabled());
+    }
+
+    // The reset leaves the program idle at once, though the loop runs on
+    // until its next stop check: a click on the picture in between draws
+    // the planets of time 0 once more, hiding or showing them as any idle
+    // click does, and a second one undoes it.
+    void clickAfterAResetDuringTheAnimationTogglesThePlanets_data()
+    {
+        QTest::addColumn<int>("resetPass");
+        QTest::addColumn<int>("clickPass");
+        QTest::addRow("reset and click in a first pass") << 5 << 5;
+        QTest::addRow("reset in a first pass, click in the second") << 5 << 6;
+        QTest::addRow("reset and click in a second pass") << 6 << 6;
+    }
+
+    void clickAfterAResetDuringTheAnimationTogglesThePlanets()
+    {
+        QFETCH(int, resetPass);
+        QFETCH(int, clickPass);
+        Fixture f;
+        Orrery &orrery = f.window.orrery();
+        orrery.zoomIn();
+        QImage shown, hidden, shownAgain;
+        bool loopStillRunning = false;
+        f.script = [&](int pass) {
+            if (pass == resetPass)
+                orrery.reset();
+            if (pass == clickPass) {
+                loopStillRunning = orrery.loop().isRunning();
+                shown = picture(f.window).copy();
+                emit f.window.drawingArea()->clicked();
+                hidden = picture(f.window).copy();
+                emit f.window.drawingArea()->clicked();
+                shownAgain = picture(f.window).copy();
+            }
+        };
+        f.window.findChild<QPushButton *>(QStringLiteral("startButton"))->click();
+        QVERIFY(loopStillRunning);
+        QCOMPARE(f.runtime.passes, 6); // the reset's stop request ended the loop in step 3
+
+        // What the first click took away is the nine planets at time 0 in
+        // the reset view (the zoom stays), as the rules draw them.
+        reference::View view = reference::View::atLoad(shown.width(), shown.height());
+        view.zoom = 0.5 * 1.1;
+        reference::Planets expected(shown.size());
+        const QString difference =
+            reference::compareLayers(reference::xorOf(shown, hidden), expected.draw(view, 0), view, 0);
+        QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("the click after the reset: ") + difference));
+        QCOMPARE(shownAgain, shown);
     }
 
     void startWhileThePlanetsMoveDoesNothing_data()
