@@ -488,42 +488,102 @@ private slots:
         QVERIFY(stopButton->isEnabled());
     }
 
-    void startBetweenAResetAndTheLoopsEndDoesNothing_data()
+    // A stop (or the reset) and a start handled in one event pass of step 3,
+    // or a start and a stop: the one asked for last wins, there is never
+    // more than one loop, and the buttons say what the planets do.
+    void stopAndStartInOnePass_data()
     {
-        QTest::addColumn<int>("startPass");
-        QTest::addRow("in the reset's own pass") << 3;
-        QTest::addRow("in the next pass") << 4;
+        QTest::addColumn<QString>("route"); // "menu" (F7, F8) or "buttons"; the reset is a button
+        QTest::addColumn<QStringList>("commands");
+        QTest::addColumn<int>("pass");     // 5 or 6: the first or second event pass of step 3
+        QTest::addColumn<bool>("moving");  // the planets still move after the pair
+        QTest::addColumn<int>("passes");   // event passes until the loop ends
+        QTest::addColumn<int>("lastStep"); // its last completed step, 0 for time 0
+        QTest::addColumn<bool>("startEnabled");
+        QTest::addColumn<bool>("stopEnabled");
+
+        // While they move, the test stops them in pass 11 without touching
+        // the buttons. A start after a reset begins again at 0.1 from the
+        // next pass on: its step 3 ends at pass 11 or 12.
+        for (const QString &route : {QStringLiteral("menu"), QStringLiteral("buttons")}) {
+            const bool menu = route == QLatin1String("menu");
+            for (int pass : {5, 6}) {
+                const char *which = pass == 5 ? "first" : "second";
+                QTest::addRow("%s: stop, start in the %s pass", qPrintable(route), which)
+                    << route << QStringList{QStringLiteral("stop"), QStringLiteral("start")} << pass << true << 12 << 5
+                    << menu << true;
+                QTest::addRow("%s: reset, start in the %s pass", qPrintable(route), which)
+                    << route << QStringList{QStringLiteral("reset"), QStringLiteral("start")} << pass << true
+                    << (pass == 5 ? 11 : 12) << 2 << menu << true;
+                QTest::addRow("%s: start, stop in the %s pass", qPrintable(route), which)
+                    << route << QStringList{QStringLiteral("start"), QStringLiteral("stop")} << pass << false << 6 << 2
+                    << true << menu;
+                QTest::addRow("%s: start, reset in the %s pass", qPrintable(route), which)
+                    << route << QStringList{QStringLiteral("start"), QStringLiteral("reset")} << pass << false << 6 << 0
+                    << true << false;
+            }
+        }
     }
 
-    void startBetweenAResetAndTheLoopsEndDoesNothing()
+    void stopAndStartInOnePass()
     {
-        QFETCH(int, startPass);
+        QFETCH(QString, route);
+        QFETCH(QStringList, commands);
+        QFETCH(int, pass);
+        QFETCH(bool, moving);
+        QFETCH(int, passes);
+        QFETCH(int, lastStep);
+        QFETCH(bool, startEnabled);
+        QFETCH(bool, stopEnabled);
         Fixture f;
         Orrery &orrery = f.window.orrery();
-        bool unchanged = false;
-        f.script = [&](int p) {
-            if (p == 3) {
-                orrery.zoomIn();
-                orrery.reset();
-            }
-            if (p == startPass) {
-                const QImage before = orrery.surface().image().copy();
-                f.window.findChild<QAction *>(QStringLiteral("startAction"))->trigger();
-                unchanged = orrery.surface().image() == before && orrery.loop().isRunning()
-                            && !orrery.motion().animating && !orrery.motion().keepRunning;
-            }
+        auto *startButton = f.window.findChild<QPushButton *>(QStringLiteral("startButton"));
+        auto *stopButton = f.window.findChild<QPushButton *>(QStringLiteral("stopButton"));
+        const bool menu = route == QLatin1String("menu");
+        auto issue = [&](const QString &command) {
+            if (command == QLatin1String("reset"))
+                f.window.findChild<QPushButton *>(QStringLiteral("resetButton"))->click();
+            else if (command == QLatin1String("start"))
+                menu ? f.window.findChild<QAction *>(QStringLiteral("startAction"))->trigger() : startButton->click();
+            else
+                menu ? f.window.findChild<QAction *>(QStringLiteral("stopAction"))->trigger() : stopButton->click();
         };
-        f.window.findChild<QAction *>(QStringLiteral("startAction"))->trigger();
-        QVERIFY(unchanged);
-        // The reset's stop request ended the only loop at its next check.
-        QCOMPARE(f.runtime.passes, 4);
+        bool stateAfterPair = false;
+        bool timeZeroStanding = true;
+        f.script = [&](int p) {
+            if (p == pass) {
+                for (const QString &command : commands)
+                    issue(command);
+                // Still one loop; asked to stop at its check, or running on.
+                stateAfterPair = orrery.loop().isRunning() && orrery.motion().keepRunning == moving
+                                 && (!moving || orrery.motion().animating);
+                timeZeroStanding = earthShownAt(f.window, 0);
+            }
+            if (moving && p > pass)
+                QVERIFY(orrery.motion().animating && orrery.loop().isRunning());
+            if (p == 11)
+                orrery.requestStop();
+        };
+        issue(QStringLiteral("start"));
+        QVERIFY(stateAfterPair);
+        if (moving) // the run-up after a reset removes the planets it drew
+            QVERIFY(!timeZeroStanding);
+        QCOMPARE(f.runtime.passes, passes);
         QVERIFY(!orrery.loop().isRunning());
-        QCOMPARE(orrery.motion().savedTime, 0.0);
+        const double saved = lastStep == 0 ? 0.0 : stepTime(0, lastStep);
+        QCOMPARE(orrery.motion().savedTime, saved);
+        QCOMPARE(orrery.motion().animating, false);
         QCOMPARE(orrery.motion().keepRunning, true);
-        // The reset view with the planets at time 0, and no standing copy of
-        // them from a second run-up.
-        QCOMPARE(orrery.view().zoom, 0.5 * 1.1);
-        QVERIFY(earthShownAt(f.window, 0));
+        // One standing set of planets, at the last completed step.
+        QVERIFY(earthShownAt(f.window, saved));
+        orrery.togglePlanets();
+        QVERIFY(!earthShownAt(f.window, saved));
+        QVERIFY(!earthShownAt(f.window, 0));
+        orrery.togglePlanets();
+        // While they moved, stop could be pressed; when they stopped from the
+        // buttons, start can be pressed.
+        QCOMPARE(startButton->isEnabled(), startEnabled);
+        QCOMPARE(stopButton->isEnabled(), stopEnabled);
     }
 
     void endBoundIsInclusive_data()

@@ -172,7 +172,13 @@ void Orrery::reset()
 
 void Orrery::start()
 {
+    // A start that keeps a stopping loop running, from the menu too: the
+    // stop that changed the buttons is undone, and the planets move on with
+    // the stop button ready.
+    const bool keepsTheLoop = m_loop.isStopping();
     m_loop.run();
+    if (keepsTheLoop)
+        emit stopButtonEnabledChanged(true);
 }
 
 void Orrery::requestStop()

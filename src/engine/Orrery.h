@@ -58,7 +58,8 @@ public:
     // Back to the top view, the centred picture and time 0, idle; the zoom stays.
     void reset();
 
-    // Sets the planets moving; returns when they stop.
+    // Sets the planets moving; returns when they stop. While they move it
+    // only keeps them moving if a stop has been asked for (see AnimationLoop::run()).
     void start();
     // Asks the moving planets to stop.
     void requestStop();
