@@ -331,6 +331,10 @@ private slots:
                     f.window.orrery().refresh();
                 else
                     f.window.findChild<QAction *>(command)->trigger();
+                // The size that comes with a new window state arrives as an
+                // event of its own, in the event pass where the state changed.
+                if (command == QLatin1String("minimize") || command == QLatin1String("fullScreen"))
+                    QCoreApplication::processEvents();
                 afterCommand = f.window.orrery().surface().image().copy();
             }
             if (p == 6 && pass == 1) // step 3 drew its planets in the new view

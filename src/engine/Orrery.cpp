@@ -22,19 +22,14 @@ void Orrery::load()
     motion.animating = false;
 
     m_loaded = true;
-    // A size change reported while loading is handled now that the view is set.
-    if (m_resizePending) {
-        m_resizePending = false;
-        resize();
-    }
 }
 
 void Orrery::resize()
 {
-    if (!m_loaded) {
-        m_resizePending = true;
+    // Before the load there is no picture yet; the load fits the view to
+    // the surface as large as it is then.
+    if (!m_loaded)
         return;
-    }
     m_surface.clear();
     m_scene.fitViewToSurface();
     m_scene.drawScene();

@@ -35,11 +35,11 @@ public:
     explicit Orrery(WindowServices &services, QObject *parent = nullptr);
 
     // The first picture, on the surface as large as it is now: the XOR pen,
-    // the load view and time 0. A resize reported before it is carried out
-    // right after it.
+    // the load view and time 0.
     void load();
     // The surface has a new size: the picture is centred and scaled to it
-    // and drawn anew; zoom, tilt, pan and time stay.
+    // and drawn anew; zoom, tilt, pan and time stay. Before the load it does
+    // nothing, as the load takes the size it finds.
     void resize();
 
     // The view commands. Each either refuses at its guard and touches
@@ -98,5 +98,4 @@ private:
     Scene m_scene{m_surface};
     AnimationLoop m_loop{m_scene, m_services};
     bool m_loaded = false;
-    bool m_resizePending = false;
 };

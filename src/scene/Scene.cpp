@@ -22,6 +22,7 @@ void Scene::fitViewToSurface()
 
 void Scene::drawScene()
 {
+    ++m_sceneDrawCount;
     m_surface.setPenWidth(kScenePenWidth);
     for (double R : kOrbitDrawOrder) {
         const OrbitEllipse orbit = orbitEllipse(R, m_view);
