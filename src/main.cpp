@@ -6,6 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/DisplayCheck.h"
 #include "app/MainWindow.h"
+#include "app/PlatformCheck.h"
 #include "app/TerminationSignals.h"
 
 #include <QApplication>
@@ -42,6 +43,31 @@ bool reportMissingDisplay(const CommandLine &commandLine)
     return true;
 }
 
+// A platform that cannot start would end in Qt's abort; say it in one line.
+bool reportUnusablePlatform(const CommandLine &commandLine)
+{
+    QString detail;
+    switch (checkPlatform(commandLine.platform, commandLine.platformPluginPath, &detail)) {
+    case PlatformStatus::Usable:
+        return false;
+    case PlatformStatus::Unknown:
+        std::fprintf(stderr, "kestravo: unknown window system platform '%s' (installed: %s)\n",
+                     detail.toLocal8Bit().constData(),
+                     installedPlatforms(commandLine.platformPluginPath).join(QStringLiteral(", ")).toLocal8Bit().constData());
+        return true;
+    case PlatformStatus::WaylandUnreachable:
+        std::fprintf(stderr, "kestravo: cannot connect to a Wayland compositor at %s (none runs there, or this user may "
+                             "not use it); outside a Wayland session use -platform xcb\n",
+                     detail.toLocal8Bit().constData());
+        return true;
+    case PlatformStatus::WaylandNoRuntimeDir:
+        std::fprintf(stderr, "kestravo: cannot connect to a Wayland compositor (XDG_RUNTIME_DIR is not set); "
+                             "outside a Wayland session use -platform xcb\n");
+        return true;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -50,7 +76,7 @@ int main(int argc, char *argv[])
     const CommandLine commandLine = readCommandLine(argumentList(argc, argv));
     if (commandLine.exitCode)
         return *commandLine.exitCode;
-    if (reportMissingDisplay(commandLine))
+    if (reportUnusablePlatform(commandLine) || reportMissingDisplay(commandLine))
         return 1;
 
     QApplication app(argc, argv);
