@@ -614,11 +614,14 @@ void DesktopTest::stopThenStartAtOnceKeepsThePlanetsMoving()
                          QStringLiteral("F7")}));
     }
 
-    // Moving on: the picture changes, and changes again, and again.
+    // Moving on: the picture below the buttons changes, and changes again,
+    // and again (the buttons change as the pointer passes over them).
+    const QRect below = sky(m_view).toAlignedRect();
     QImage frame = m_desktop.screenshot();
     for (int change = 0; change < 4; ++change) {
-        const QImage before = frame;
-        frame = waitForPicture([&](const QImage &s) { return s != before; }, QStringLiteral("the planets moving on"));
+        const QImage before = frame.copy(below);
+        frame = waitForPicture([&](const QImage &s) { return s.copy(below) != before; },
+                               QStringLiteral("the planets moving on"));
         QVERIFY2(!frame.isNull(), "after a stop and a start the planets stand still");
     }
     // The stop button can be pressed, and it looks as at start-up; the start
