@@ -544,7 +544,7 @@ private slots:
         auto *startButton = f.window.findChild<QPushButton *>(QStringLiteral("startButton"));
         auto *stopButton = f.window.findChild<QPushButton *>(QStringLiteral("stopButton"));
         const bool menu = route == QLatin1String("menu");
-        auto issue = [&](const QString &command) {
+        auto send = [&](const QString &command) {
             if (command == QLatin1String("reset"))
                 f.window.findChild<QPushButton *>(QStringLiteral("resetButton"))->click();
             else if (command == QLatin1String("start"))
@@ -557,7 +557,7 @@ private slots:
         f.script = [&](int p) {
             if (p == pass) {
                 for (const QString &command : commands)
-                    issue(command);
+                    send(command);
                 // Still one loop; asked to stop at its check, or running on.
                 stateAfterPair = orrery.loop().isRunning() && orrery.motion().keepRunning == moving
                                  && (!moving || orrery.motion().animating);
@@ -568,7 +568,7 @@ private slots:
             if (p == 11)
                 orrery.requestStop();
         };
-        issue(QStringLiteral("start"));
+        send(QStringLiteral("start"));
         QVERIFY(stateAfterPair);
         if (moving) // the run-up after a reset removes the planets it drew
             QVERIFY(!timeZeroStanding);
