@@ -6,6 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/DisplayCheck.h"
 #include "app/MainWindow.h"
+#include "app/PlatformCheck.h"
 #include "app/TerminationSignals.h"
 
 #include <QApplication>
@@ -50,6 +51,33 @@ bool reportMissingDisplay(const CommandLine &commandLine)
     return true;
 }
 
+// A platform that cannot start would end in Qt's abort; say it in one line.
+bool reportUnusablePlatform(const CommandLine &commandLine)
+{
+    QString detail;
+    switch (checkPlatform(commandLine.platform, commandLine.platformPluginPath, &detail)) {
+    case PlatformStatus::Usable:
+        return false;
+    case PlatformStatus::Unknown:
+        complain(QCoreApplication::translate("Startup", "unknown window system platform '%1' (installed: %2)")
+                     .arg(detail, installedPlatforms(commandLine.platformPluginPath).join(QStringLiteral(", "))));
+        return true;
+    case PlatformStatus::WaylandUnreachable:
+        complain(QCoreApplication::translate("Startup",
+                                             "cannot connect to a Wayland compositor at %1 (none runs there, or this "
+                                             "user may not use it); outside a Wayland session use %2")
+                     .arg(detail, QStringLiteral("-platform xcb")));
+        return true;
+    case PlatformStatus::WaylandNoRuntimeDir:
+        complain(QCoreApplication::translate("Startup",
+                                             "cannot connect to a Wayland compositor (%1 is not set); outside a "
+                                             "Wayland session use %2")
+                     .arg(QStringLiteral("XDG_RUNTIME_DIR"), QStringLiteral("-platform xcb")));
+        return true;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -69,7 +97,7 @@ int main(int argc, char *argv[])
         const CommandLine commandLine = readCommandLine(argumentList(argc, argv));
         if (commandLine.exitCode)
             return *commandLine.exitCode;
-        if (reportMissingDisplay(commandLine))
+        if (reportUnusablePlatform(commandLine) || reportMissingDisplay(commandLine))
             return 1;
     }
 

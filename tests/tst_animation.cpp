@@ -8,12 +8,16 @@
 #include "FakeServices.h"
 #include "ReferencePicture.h"
 #include "app/MainWindow.h"
+#include "surface/SurfaceView.h"
 #include "scene/Bodies.h"
 #include "scene/Placement.h"
 
 #include <QAction>
 #include <QPushButton>
 #include <QTest>
+
+#include <bit>
+#include <cstdio>
 
 Q_DECLARE_METATYPE(WindowServices::Answer)
 
@@ -28,6 +32,25 @@ double stepTime(double saved, int n)
         t = t + 0.05;
     return t;
 }
+
+// Whether two doubles are the same bit for bit; QCOMPARE on doubles allows a
+// relative difference of 1e-12.
+bool sameDouble(double actual, double expected)
+{
+    return std::bit_cast<quint64>(actual) == std::bit_cast<quint64>(expected);
+}
+
+// The double written as C writes a hexadecimal floating literal.
+QByteArray hexDouble(double value)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%a", value);
+    return text;
+}
+
+#define COMPARE_EXACTLY(actual, expected)                                                                       \
+    QVERIFY2(sameDouble((actual), (expected)),                                                                  \
+             (QByteArray(#actual " is ") + hexDouble(actual) + ", not " + hexDouble(expected)).constData())
 
 // Whether Earth's ring shows at time t in the current view.
 bool earthShownAt(MainWindow &window, double t)
@@ -189,6 +212,91 @@ private slots:
         QCOMPARE(f.window.orrery().motion().savedTime, stepTime(0, 1000));
     }
 
+    // Each step's time is the one before plus 0.05, added to the double as
+    // it stands, from savedTime + 0.1. The exact doubles below were worked
+    // out apart from the program; from step 5 on they differ from
+    // first + (n - 1) x 0.05 in the last bits.
+    void stepTimesAccumulateBitForBit()
+    {
+        Fixture f;
+        QList<double> times;
+        auto recordSteps = [&](int stopAfter) {
+            f.runtime.passes = 0;
+            times.clear();
+            f.script = [&, stopAfter](int pass) {
+                if (pass % 2 == 0) // second pass: the step is drawn at simTime
+                    times.append(f.window.orrery().motion().simTime);
+                if (pass == 2 * stopAfter + 2) // step stopAfter + 1 ends at its check
+                    f.window.orrery().requestStop();
+            };
+            f.window.orrery().start();
+        };
+
+        recordSteps(1000);
+        QCOMPARE(times.size(), 1001);
+        for (qsizetype i = 1; i < times.size(); ++i) {
+            if (!sameDouble(times[i], times[i - 1] + 0.05))
+                QFAIL((QByteArray("step ") + QByteArray::number(i + 1) + " at " + hexDouble(times[i]) + ", not step "
+                       + QByteArray::number(i) + "'s time " + hexDouble(times[i - 1]) + " plus 0.05")
+                          .constData());
+        }
+        const struct
+        {
+            int step;
+            double time;
+        } fromZero[] = {
+            {1, 0x1.999999999999ap-4},   {2, 0x1.3333333333334p-3},  {4, 0x1.0000000000000p-2},
+            {5, 0x1.3333333333333p-2},   {7, 0x1.9999999999999p-2},  {9, 0x1.fffffffffffffp-2},
+            {10, 0x1.1999999999999p-1},  {400, 0x1.40cccccccccf7p+4}, {1000, 0x1.9066666666603p+5},
+        };
+        for (const auto &row : fromZero)
+            COMPARE_EXACTLY(times[row.step - 1], row.time);
+        // Stopped in step 1001: the last completed step is 1000, and the
+        // picture and the next start go on from its time.
+        COMPARE_EXACTLY(f.window.orrery().motion().savedTime, 0x1.9066666666603p+5);
+        COMPARE_EXACTLY(f.window.orrery().motion().simTime, 0x1.9066666666603p+5);
+
+        recordSteps(5);
+        const double resumed[] = {0x1.91333333332d0p+5, 0x1.9199999999936p+5, 0x1.91fffffffff9cp+5,
+                                  0x1.9266666666602p+5, 0x1.92ccccccccc68p+5, 0x1.93333333332cep+5};
+        QCOMPARE(times.size(), qsizetype(std::size(resumed)));
+        for (std::size_t i = 0; i < std::size(resumed); ++i)
+            COMPARE_EXACTLY(times[qsizetype(i)], resumed[i]);
+        COMPARE_EXACTLY(f.window.orrery().motion().savedTime, 0x1.92ccccccccc68p+5);
+    }
+
+    // Near the end bound the sum decides which step is the last: from these
+    // starts, first + n x 0.05 lands exactly on the bound one step later,
+    // while the accumulated time passes it.
+    void lastStepBeforeTheEndBoundFollowsTheSum_data()
+    {
+        QTest::addColumn<double>("savedTime");
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<double>("lastTime");
+        QTest::addRow("eight steps") << 0x1.eac03ac54bcf0p+19 << 8 << 0x1.eac0492bb2359p+19;
+        QTest::addRow("three steps") << 0x1.eac042c54bcf0p+19 << 3 << 0x1.eac0492bb2357p+19;
+    }
+
+    void lastStepBeforeTheEndBoundFollowsTheSum()
+    {
+        QFETCH(double, savedTime);
+        QFETCH(int, steps);
+        QFETCH(double, lastTime);
+        COMPARE_EXACTLY(AnimationLoop::kEndBound, 0x1.eac04ac54bcf0p+19);
+        Fixture f;
+        f.window.orrery().motion().savedTime = savedTime;
+        double drawnLast = 0;
+        f.script = [&](int pass) {
+            if (pass % 2 == 0)
+                drawnLast = f.window.orrery().motion().simTime;
+        };
+        f.window.orrery().start();
+        QCOMPARE(f.runtime.passes, 2 * steps);
+        COMPARE_EXACTLY(drawnLast, lastTime);
+        COMPARE_EXACTLY(f.window.orrery().motion().savedTime, lastTime);
+        QCOMPARE(f.window.orrery().motion().animating, false);
+    }
+
     void viewCommandDuringAStepLeavesNoResidue_data()
     {
         QTest::addColumn<QString>("command");
@@ -223,6 +331,10 @@ private slots:
                     f.window.orrery().refresh();
                 else
                     f.window.findChild<QAction *>(command)->trigger();
+                // The size that comes with a new window state arrives as an
+                // event of its own, in the event pass where the state changed.
+                if (command == QLatin1String("minimize") || command == QLatin1String("fullScreen"))
+                    QCoreApplication::processEvents();
                 afterCommand = f.window.orrery().surface().image().copy();
             }
             if (p == 6 && pass == 1) // step 3 drew its planets in the new view
@@ -282,6 +394,55 @@ private slots:
         QVERIFY(!f.window.findChild<QPushButton *>(QStringLiteral("stopButton"))->isEnabled());
     }
 
+    // The reset leaves the program idle at once, though the loop runs on
+    // until its next stop check: a click on the picture in between draws
+    // the planets of time 0 once more, hiding or showing them as any idle
+    // click does, and a second one undoes it.
+    void clickAfterAResetDuringTheAnimationTogglesThePlanets_data()
+    {
+        QTest::addColumn<int>("resetPass");
+        QTest::addColumn<int>("clickPass");
+        QTest::addRow("reset and click in a first pass") << 5 << 5;
+        QTest::addRow("reset in a first pass, click in the second") << 5 << 6;
+        QTest::addRow("reset and click in a second pass") << 6 << 6;
+    }
+
+    void clickAfterAResetDuringTheAnimationTogglesThePlanets()
+    {
+        QFETCH(int, resetPass);
+        QFETCH(int, clickPass);
+        Fixture f;
+        Orrery &orrery = f.window.orrery();
+        orrery.zoomIn();
+        QImage shown, hidden, shownAgain;
+        bool loopStillRunning = false;
+        f.script = [&](int pass) {
+            if (pass == resetPass)
+                orrery.reset();
+            if (pass == clickPass) {
+                loopStillRunning = orrery.loop().isRunning();
+                shown = picture(f.window).copy();
+                emit f.window.drawingArea()->clicked();
+                hidden = picture(f.window).copy();
+                emit f.window.drawingArea()->clicked();
+                shownAgain = picture(f.window).copy();
+            }
+        };
+        f.window.findChild<QPushButton *>(QStringLiteral("startButton"))->click();
+        QVERIFY(loopStillRunning);
+        QCOMPARE(f.runtime.passes, 6); // the reset's stop request ended the loop in step 3
+
+        // What the first click took away is the nine planets at time 0 in
+        // the reset view (the zoom stays), as the rules draw them.
+        reference::View view = reference::View::atLoad(shown.width(), shown.height());
+        view.zoom = 0.5 * 1.1;
+        reference::Planets expected(shown.size());
+        const QString difference =
+            reference::compareLayers(reference::xorOf(shown, hidden), expected.draw(view, 0), view, 0);
+        QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("the click after the reset: ") + difference));
+        QCOMPARE(shownAgain, shown);
+    }
+
     void startWhileThePlanetsMoveDoesNothing_data()
     {
         QTest::addColumn<QString>("route");
@@ -331,42 +492,102 @@ private slots:
         QVERIFY(stopButton->isEnabled());
     }
 
-    void startBetweenAResetAndTheLoopsEndDoesNothing_data()
+    // A stop (or the reset) and a start handled in one event pass of step 3,
+    // or a start and a stop: the one asked for last wins, there is never
+    // more than one loop, and the buttons say what the planets do.
+    void stopAndStartInOnePass_data()
     {
-        QTest::addColumn<int>("startPass");
-        QTest::addRow("in the reset's own pass") << 3;
-        QTest::addRow("in the next pass") << 4;
+        QTest::addColumn<QString>("route"); // "menu" (F7, F8) or "buttons"; the reset is a button
+        QTest::addColumn<QStringList>("commands");
+        QTest::addColumn<int>("pass");     // 5 or 6: the first or second event pass of step 3
+        QTest::addColumn<bool>("moving");  // the planets still move after the pair
+        QTest::addColumn<int>("passes");   // event passes until the loop ends
+        QTest::addColumn<int>("lastStep"); // its last completed step, 0 for time 0
+        QTest::addColumn<bool>("startEnabled");
+        QTest::addColumn<bool>("stopEnabled");
+
+        // While they move, the test stops them in pass 11 without touching
+        // the buttons. A start after a reset begins again at 0.1 from the
+        // next pass on: its step 3 ends at pass 11 or 12.
+        for (const QString &route : {QStringLiteral("menu"), QStringLiteral("buttons")}) {
+            const bool menu = route == QLatin1String("menu");
+            for (int pass : {5, 6}) {
+                const char *which = pass == 5 ? "first" : "second";
+                QTest::addRow("%s: stop, start in the %s pass", qPrintable(route), which)
+                    << route << QStringList{QStringLiteral("stop"), QStringLiteral("start")} << pass << true << 12 << 5
+                    << menu << true;
+                QTest::addRow("%s: reset, start in the %s pass", qPrintable(route), which)
+                    << route << QStringList{QStringLiteral("reset"), QStringLiteral("start")} << pass << true
+                    << (pass == 5 ? 11 : 12) << 2 << menu << true;
+                QTest::addRow("%s: start, stop in the %s pass", qPrintable(route), which)
+                    << route << QStringList{QStringLiteral("start"), QStringLiteral("stop")} << pass << false << 6 << 2
+                    << true << menu;
+                QTest::addRow("%s: start, reset in the %s pass", qPrintable(route), which)
+                    << route << QStringList{QStringLiteral("start"), QStringLiteral("reset")} << pass << false << 6 << 0
+                    << true << false;
+            }
+        }
     }
 
-    void startBetweenAResetAndTheLoopsEndDoesNothing()
+    void stopAndStartInOnePass()
     {
-        QFETCH(int, startPass);
+        QFETCH(QString, route);
+        QFETCH(QStringList, commands);
+        QFETCH(int, pass);
+        QFETCH(bool, moving);
+        QFETCH(int, passes);
+        QFETCH(int, lastStep);
+        QFETCH(bool, startEnabled);
+        QFETCH(bool, stopEnabled);
         Fixture f;
         Orrery &orrery = f.window.orrery();
-        bool unchanged = false;
-        f.script = [&](int p) {
-            if (p == 3) {
-                orrery.zoomIn();
-                orrery.reset();
-            }
-            if (p == startPass) {
-                const QImage before = orrery.surface().image().copy();
-                f.window.findChild<QAction *>(QStringLiteral("startAction"))->trigger();
-                unchanged = orrery.surface().image() == before && orrery.loop().isRunning()
-                            && !orrery.motion().animating && !orrery.motion().keepRunning;
-            }
+        auto *startButton = f.window.findChild<QPushButton *>(QStringLiteral("startButton"));
+        auto *stopButton = f.window.findChild<QPushButton *>(QStringLiteral("stopButton"));
+        const bool menu = route == QLatin1String("menu");
+        auto send = [&](const QString &command) {
+            if (command == QLatin1String("reset"))
+                f.window.findChild<QPushButton *>(QStringLiteral("resetButton"))->click();
+            else if (command == QLatin1String("start"))
+                menu ? f.window.findChild<QAction *>(QStringLiteral("startAction"))->trigger() : startButton->click();
+            else
+                menu ? f.window.findChild<QAction *>(QStringLiteral("stopAction"))->trigger() : stopButton->click();
         };
-        f.window.findChild<QAction *>(QStringLiteral("startAction"))->trigger();
-        QVERIFY(unchanged);
-        // The reset's stop request ended the only loop at its next check.
-        QCOMPARE(f.runtime.passes, 4);
+        bool stateAfterPair = false;
+        bool timeZeroStanding = true;
+        f.script = [&](int p) {
+            if (p == pass) {
+                for (const QString &command : commands)
+                    send(command);
+                // Still one loop; asked to stop at its check, or running on.
+                stateAfterPair = orrery.loop().isRunning() && orrery.motion().keepRunning == moving
+                                 && (!moving || orrery.motion().animating);
+                timeZeroStanding = earthShownAt(f.window, 0);
+            }
+            if (moving && p > pass)
+                QVERIFY(orrery.motion().animating && orrery.loop().isRunning());
+            if (p == 11)
+                orrery.requestStop();
+        };
+        send(QStringLiteral("start"));
+        QVERIFY(stateAfterPair);
+        if (moving) // the run-up after a reset removes the planets it drew
+            QVERIFY(!timeZeroStanding);
+        QCOMPARE(f.runtime.passes, passes);
         QVERIFY(!orrery.loop().isRunning());
-        QCOMPARE(orrery.motion().savedTime, 0.0);
+        const double saved = lastStep == 0 ? 0.0 : stepTime(0, lastStep);
+        QCOMPARE(orrery.motion().savedTime, saved);
+        QCOMPARE(orrery.motion().animating, false);
         QCOMPARE(orrery.motion().keepRunning, true);
-        // The reset view with the planets at time 0, and no standing copy of
-        // them from a second run-up.
-        QCOMPARE(orrery.view().zoom, 0.5 * 1.1);
-        QVERIFY(earthShownAt(f.window, 0));
+        // One standing set of planets, at the last completed step.
+        QVERIFY(earthShownAt(f.window, saved));
+        orrery.togglePlanets();
+        QVERIFY(!earthShownAt(f.window, saved));
+        QVERIFY(!earthShownAt(f.window, 0));
+        orrery.togglePlanets();
+        // While they moved, stop could be pressed; when they stopped from the
+        // buttons, start can be pressed.
+        QCOMPARE(startButton->isEnabled(), startEnabled);
+        QCOMPARE(stopButton->isEnabled(), stopEnabled);
     }
 
     void endBoundIsInclusive_data()

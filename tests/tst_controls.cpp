@@ -305,6 +305,36 @@ private slots:
         }
     }
 
+    // Drawing the whole picture costs milliseconds at 4K: the window draws it
+    // at load and once more when it is first shown maximized, and once for
+    // each change of state, also when the size changes with it.
+    void pictureIsDrawnOncePerChange()
+    {
+        FakeServices runtime;
+        MainWindow window(&runtime);
+        const Scene &scene = window.orrery().scene();
+        QCOMPARE(scene.sceneDrawCount(), quint64(1)); // the load's
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(window.isMaximized() && window.drawingArea()->height() > 539);
+        QCoreApplication::processEvents();
+        QCOMPARE(scene.sceneDrawCount(), quint64(2)); // the maximized window's
+        QCOMPARE(window.orrery().surface().image().size(), window.drawingArea()->size());
+
+        // Restored, maximized, minimized, maximized, full screen, maximized,
+        // restored: the size changes with all but the minimize and the
+        // maximize after it.
+        quint64 draws = 2;
+        for (Qt::WindowState state : {Qt::WindowNoState, Qt::WindowMaximized, Qt::WindowMinimized, Qt::WindowMaximized,
+                                      Qt::WindowFullScreen, Qt::WindowMaximized, Qt::WindowNoState}) {
+            window.setWindowState(state);
+            ++draws;
+            QTRY_COMPARE(window.orrery().surface().widthTwips(), float(window.drawingArea()->width() * 15));
+            QTest::qWait(20); // whatever else comes of the change
+            QCOMPARE(scene.sceneDrawCount(), draws);
+        }
+    }
+
     void twoClicksOnThePictureLeaveItAsItWas()
     {
         FakeServices runtime;
@@ -434,13 +464,14 @@ private slots:
         for (Qt::Key leave : {Qt::Key_F11, Qt::Key_Escape}) {
             QTest::keyClick(&window, Qt::Key_F11);
             QVERIFY(window.isFullScreen());
-            QVERIFY(orrery.surface().clearCount() > clears); // drawn anew through the resize path
+            // Drawn anew through the resize path, when the new size arrives.
+            QTRY_VERIFY(orrery.surface().clearCount() > clears);
             QCOMPARE(orrery.view().centerX, orrery.surface().widthTwips() / 2);
             clears = orrery.surface().clearCount();
             QTest::keyClick(&window, leave);
             QVERIFY(!window.isFullScreen());
             QVERIFY(window.windowState() & Qt::WindowMaximized);
-            QVERIFY(orrery.surface().clearCount() > clears);
+            QTRY_VERIFY(orrery.surface().clearCount() > clears);
             clears = orrery.surface().clearCount();
         }
     }

@@ -39,5 +39,17 @@
         <source>no installed font can show the Chinese captions; install the package %1</source>
         <translation>没有已安装的字体能显示中文按钮文字；请安装软件包 %1</translation>
     </message>
+    <message>
+        <source>unknown window system platform &apos;%1&apos; (installed: %2)</source>
+        <translation>未知的窗口系统平台“%1”（已安装：%2）</translation>
+    </message>
+    <message>
+        <source>cannot connect to a Wayland compositor at %1 (none runs there, or this user may not use it); outside a Wayland session use %2</source>
+        <translation>无法连接位于 %1 的 Wayland 合成器（那里没有合成器在运行，或者当前用户无权使用它）；不在 Wayland 会话中时请使用 %2</translation>
+    </message>
+    <message>
+        <source>cannot connect to a Wayland compositor (%1 is not set); outside a Wayland session use %2</source>
+        <translation>无法连接 Wayland 合成器（未设置 %1）；不在 Wayland 会话中时请使用 %2</translation>
+    </message>
 </context>
 </TS>

@@ -31,10 +31,16 @@ public:
     // end bound or the window's close; then draws the picture anew.
     //
     // One loop at a time: a start requested while the planets move (from an
-    // event pass of the running loop) does nothing. A second loop inside the
-    // first would leave a standing copy of the planets beside the moving
-    // ones and take two stops to end.
+    // event pass of the running loop) does not start a second loop, which
+    // would leave a standing copy of the planets beside the moving ones and
+    // take two stops to end. It does nothing unless the running loop has
+    // been asked to stop and has not yet reached its stop check: then the
+    // start, asked for last, cancels the request and the loop goes on. After
+    // a reset, which has made the program idle at time 0, it goes on as from
+    // a new start: the run-up again, the first step at savedTime + 0.1.
     void run();
+    // Whether a loop runs and has been asked to stop at its next stop check.
+    bool isStopping() const;
     // Asks the running loop to stop at its next stop check.
     void requestStop();
 
@@ -51,6 +57,10 @@ public:
     std::optional<ShownPlanets> shownStep() const;
 
 private:
+    // Clears, draws the scene without planets, and marks the motion running.
+    void runUp();
+    // A start while this loop runs.
+    void startWhileRunning();
     // The nine planets of the current step, at simTime; drawn once to show
     // them and once more to erase them.
     void drawStepFigures();
@@ -61,5 +71,7 @@ private:
     std::optional<ShownPlanets> m_shownStep;
     quint64 m_clearsWhenShown = 0;
     bool m_running = false;
+    // Set when a start in an event pass has run the run-up again.
+    bool m_restarted = false;
     bool m_windowClosed = false;
 };

@@ -84,5 +84,6 @@ CommandLine readCommandLine(const QStringList &arguments)
     }
     result.platform = parser.value(QStringLiteral("platform"));
     result.display = parser.value(QStringLiteral("display"));
+    result.platformPluginPath = parser.value(QStringLiteral("platformpluginpath"));
     return result;
 }

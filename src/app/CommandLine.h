@@ -20,6 +20,7 @@ struct CommandLine
     std::optional<int> exitCode;
     QString platform; // the value of -platform, if given
     QString display;  // the value of -display, if given
+    QString platformPluginPath; // the value of -platformpluginpath, if given
 };
 
 CommandLine readCommandLine(const QStringList &arguments);

@@ -25,8 +25,12 @@ DisplayStatus checkDisplay(const QString &platform, const QString &display, QStr
 {
     displayName->clear();
     QString chosen = platform.isEmpty() ? environmentValue("QT_QPA_PLATFORM") : platform;
-    // "xcb:option=value" carries plugin options; "wayland;xcb" is a list tried in order.
-    chosen = chosen.section(QLatin1Char(';'), 0, 0).section(QLatin1Char(':'), 0, 0).trimmed();
+    // "xcb;wayland" is a list Qt tries in order: an entry that fails here may
+    // be followed by one that works.
+    if (chosen.contains(QLatin1Char(';')))
+        return DisplayStatus::Available;
+    // "xcb:option=value" carries plugin options.
+    chosen = chosen.section(QLatin1Char(':'), 0, 0).trimmed();
     if (!chosen.isEmpty() && chosen != QLatin1String("xcb"))
         return DisplayStatus::Available;
     if (chosen.isEmpty() && !environmentValue("WAYLAND_DISPLAY").isEmpty())

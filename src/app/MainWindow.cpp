@@ -17,6 +17,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QWindow>
 
 namespace {
 
@@ -122,6 +124,7 @@ MainWindow::MainWindow(WindowServices *services, QWidget *parent)
     m_drawingArea->resize(designSize);
     resize(designSize.width(), designSize.height() + menuBar()->sizeHint().height());
     m_drawingArea->syncSurfaceSize();
+    m_surfaceSize = m_drawingArea->size();
 
     setWindowState(windowState() | Qt::WindowMaximized);
     m_orrery.load();
@@ -249,9 +252,17 @@ void MainWindow::changeEvent(QEvent *event)
         m_leaveFullScreen->setEnabled(isFullScreen());
     // Minimized, restored, maximized or full screen: the picture is fitted
     // and drawn anew as after a resize, even when the drawing area kept its
-    // size.
-    if (event->type() == QEvent::WindowStateChange)
+    // size; but once only when the size changes with the state. The size
+    // change comes as a resize of its own, before or after this event.
+    if (event->type() == QEvent::WindowStateChange && !sizeChangeRedraws())
         m_orrery.resize();
+}
+
+bool MainWindow::sizeChangeRedraws() const
+{
+    // The window system has the new size already, and its resize event is
+    // on its way: that one draws.
+    return windowHandle() && windowHandle()->geometry().size() != size();
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -266,6 +277,15 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    // Qt sends a hidden widget's resize when it is shown, also when the size
+    // stayed: the surface has that size and its picture already, and the
+    // resize would only clear it and have it drawn again.
+    if (watched == m_drawingArea && event->type() == QEvent::Resize) {
+        const QSize size = static_cast<QResizeEvent *>(event)->size();
+        if (size == m_surfaceSize)
+            return true;
+        m_surfaceSize = size;
+    }
     // The arrow keys pan whenever this window has the keyboard, with any
     // modifier, also while a button holds the focus, and never move the
     // focus between buttons.

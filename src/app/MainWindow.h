@@ -41,6 +41,9 @@ private:
     void createClassroomKeys();
     void toggleFullScreen();
     void copyPicture();
+    // Whether a change of the window's size, coming with a change of its
+    // state, draws the picture anyway.
+    bool sizeChangeRedraws() const;
 
     QtWindowServices m_qtServices;
     Orrery m_orrery;
@@ -49,4 +52,6 @@ private:
     QPushButton *m_stopButton = nullptr;
     QAction *m_leaveFullScreen = nullptr;
     Qt::WindowStates m_stateBeforeFullScreen = Qt::WindowMaximized;
+    // The drawing area's size as the surface last took it.
+    QSize m_surfaceSize;
 };

@@ -22,19 +22,14 @@ void Orrery::load()
     motion.animating = false;
 
     m_loaded = true;
-    // A size change reported while loading is handled now that the view is set.
-    if (m_resizePending) {
-        m_resizePending = false;
-        resize();
-    }
 }
 
 void Orrery::resize()
 {
-    if (!m_loaded) {
-        m_resizePending = true;
+    // Before the load there is no picture yet; the load fits the view to
+    // the surface as large as it is then.
+    if (!m_loaded)
         return;
-    }
     m_surface.clear();
     m_scene.fitViewToSurface();
     m_scene.drawScene();
@@ -172,7 +167,13 @@ void Orrery::reset()
 
 void Orrery::start()
 {
+    // A start that keeps a stopping loop running, from the menu too: the
+    // stop that changed the buttons is undone, and the planets move on with
+    // the stop button ready.
+    const bool keepsTheLoop = m_loop.isStopping();
     m_loop.run();
+    if (keepsTheLoop)
+        emit stopButtonEnabledChanged(true);
 }
 
 void Orrery::requestStop()

@@ -39,11 +39,11 @@ public:
     explicit Orrery(WindowServices &services, QObject *parent = nullptr);
 
     // The first picture, on the surface as large as it is now: the XOR pen,
-    // the load view and time 0. A resize reported before it is carried out
-    // right after it.
+    // the load view and time 0.
     void load();
     // The surface has a new size: the picture is centred and scaled to it
-    // and drawn anew; zoom, tilt, pan and time stay.
+    // and drawn anew; zoom, tilt, pan and time stay. Before the load it does
+    // nothing, as the load takes the size it finds.
     void resize();
 
     // The view commands. Each either refuses at its guard and touches
@@ -62,7 +62,8 @@ public:
     // Back to the top view, the centred picture and time 0, idle; the zoom stays.
     void reset();
 
-    // Sets the planets moving; returns when they stop.
+    // Sets the planets moving; returns when they stop. While they move it
+    // only keeps them moving if a stop has been asked for (see AnimationLoop::run()).
     void start();
     // Asks the moving planets to stop.
     void requestStop();
@@ -106,5 +107,4 @@ private:
     Scene m_scene{m_surface};
     AnimationLoop m_loop{m_scene, m_services};
     bool m_loaded = false;
-    bool m_resizePending = false;
 };

@@ -24,6 +24,7 @@ void Scene::drawScene()
 {
     // Drawn on a cleared surface: no planets stand there yet.
     m_snapshotShown = false;
+    ++m_sceneDrawCount;
     m_surface.setPenWidth(kScenePenWidth);
     for (double R : kOrbitDrawOrder) {
         const OrbitEllipse orbit = orbitEllipse(R, m_view);

@@ -37,6 +37,8 @@ public:
     // The one full redraw of the static picture; ends with the standing
     // planets when no animation runs. Callers clear the surface first.
     void drawScene();
+    // How many times drawScene() has run: the costly part of every redraw.
+    quint64 sceneDrawCount() const { return m_sceneDrawCount; }
     // The nine planets standing at savedTime; also sets simTime to it.
     // Drawn twice, they are gone.
     void drawSnapshot();
@@ -69,4 +71,5 @@ private:
     MotionState m_motion;
     double m_traceAngle = 0;
     bool m_snapshotShown = false;
+    quint64 m_sceneDrawCount = 0;
 };

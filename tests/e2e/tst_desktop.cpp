@@ -111,6 +111,8 @@ private slots:
     void closingWhileIdleEndsTheProgram();
     void closingDuringTheAnimationAsksFirst();
     void secondStartChangesNothingAndOneStopStops();
+    void stopThenStartAtOnceKeepsThePlanetsMoving_data();
+    void stopThenStartAtOnceKeepsThePlanetsMoving();
     void minimizeAndRestoreDrawTheWholePicture_data();
     void minimizeAndRestoreDrawTheWholePicture();
     void f11FillsTheScreenAndEscLeavesFullScreen();
@@ -532,6 +534,72 @@ void DesktopTest::secondStartChangesNothingAndOneStopStops()
         frame = waitForPicture([&](const QImage &s) { return s != before; }, QStringLiteral("moving on"));
         QVERIFY2(!frame.isNull(), "after the second F7 the planets stand still");
     }
+    stopAndExpectOneStandingSet(running.elapsed());
+}
+
+void DesktopTest::stopThenStartAtOnceKeepsThePlanetsMoving_data()
+{
+    QTest::addColumn<bool>("buttons");
+    QTest::addRow("F8 and F7") << false;
+    QTest::addRow("stop and start buttons") << true;
+}
+
+// A stop and a start sent together reach the program in one event pass
+// while the planets move: the start, the last asked for, keeps them moving,
+// and the stop button can still end them.
+void DesktopTest::stopThenStartAtOnceKeepsThePlanetsMoving()
+{
+    QFETCH(bool, buttons);
+    const QPoint start = buttonRect(m_view, 4110).center().toPoint();
+    const QPoint stop = buttonRect(m_view, 4755).center().toPoint();
+    auto at = [](QPoint p) { return QStringList{QString::number(p.x()), QString::number(p.y())}; };
+    const QStringList restPointer = QStringList{QStringLiteral("mousemove")} + at(freeSpot());
+
+    QElapsedTimer running;
+    running.start();
+    if (buttons) {
+        QVERIFY(xdotool(QStringList{QStringLiteral("mousemove")} + at(start) + QStringList{QStringLiteral("click"), QStringLiteral("1")}
+                        + restPointer));
+        QImage frame = m_startPicture;
+        for (int change = 0; change < 3; ++change) {
+            const QImage before = frame;
+            frame = waitForPicture([&](const QImage &s) { return s != before; }, QStringLiteral("the planets moving"));
+            QVERIFY2(!frame.isNull(), "after the start button the picture does not change");
+        }
+        // Both clicks in one go, without the pause xdotool's click makes
+        // between pressing and releasing.
+        const QStringList press{QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mouseup"), QStringLiteral("1")};
+        QVERIFY(xdotool(QStringList{QStringLiteral("mousemove")} + at(stop) + press + QStringList{QStringLiteral("mousemove")}
+                        + at(start) + press + restPointer));
+    } else {
+        QVERIFY2(startAndSeeThemMove(3), "after F7 the picture does not change");
+        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("0"), QStringLiteral("F8"),
+                         QStringLiteral("F7")}));
+    }
+
+    // Moving on: the picture below the buttons changes, and changes again,
+    // and again (the buttons change as the pointer passes over them).
+    const QRect below = sky(m_view).toAlignedRect();
+    QImage frame = m_desktop.screenshot();
+    for (int change = 0; change < 4; ++change) {
+        const QImage before = frame.copy(below);
+        frame = waitForPicture([&](const QImage &s) { return s.copy(below) != before; },
+                               QStringLiteral("the planets moving on"));
+        QVERIFY2(!frame.isNull(), "after a stop and a start the planets stand still");
+    }
+    // The stop button can be pressed, and it looks as at start-up; the start
+    // button is greyed when it was the one pressed last.
+    const QRect startButton = buttonRect(m_view, 4110).toAlignedRect().adjusted(1, 1, -1, -1);
+    const QRect stopButton = buttonRect(m_view, 4755).toAlignedRect().adjusted(1, 1, -1, -1);
+    QVERIFY2(!picture::firstDifference(m_startPicture, frame, {}, stopButton), "the stop button is not as at start-up");
+    QVERIFY2(picture::firstDifference(m_startPicture, frame, {}, startButton).has_value() == buttons,
+             buttons ? "the start button is not greyed" : "the start button changed");
+
+    // One stop ends them, with one set of planets standing (F8 after the
+    // stop button finds the program idle and does nothing).
+    if (buttons)
+        QVERIFY(xdotool(QStringList{QStringLiteral("mousemove")} + at(stop) + QStringList{QStringLiteral("click"), QStringLiteral("1")}
+                        + restPointer));
     stopAndExpectOneStandingSet(running.elapsed());
 }
 

@@ -1,7 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Kestravo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "ChildProcess.h"
 #include "ProgramUnderTest.h"
+#include "VirtualDesktop.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,7 +22,7 @@ constexpr int kPatienceMs = 20000;
 
 
 // The environment of an English terminal without any display, plus
-// `settings` ("NAME=value").
+// `settings` ("NAME=value", or "NAME" for a variable that is not set).
 QProcessEnvironment environmentWith(const QStringList &settings)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -28,8 +30,12 @@ QProcessEnvironment environmentWith(const QStringList &settings)
                              "LC_MESSAGES"})
         environment.remove(QString::fromLatin1(name));
     environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
-    for (const QString &setting : settings)
-        environment.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
+    for (const QString &setting : settings) {
+        if (setting.contains(QLatin1Char('=')))
+            environment.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
+        else
+            environment.remove(setting); // "NAME": not set at all
+    }
     return environment;
 }
 
@@ -76,13 +82,18 @@ private slots:
     void speaksTheUsersLanguage();
     void runsAndEndsOnSignal_data();
     void runsAndEndsOnSignal();
+    void platformListFallsBackToX11();
 
 private:
     void expectAnswer();
+
+    // A runtime folder where no compositor has its socket.
+    QTemporaryDir m_emptyRuntime;
 };
 
 void StartupTest::initTestCase()
 {
+    QVERIFY(m_emptyRuntime.isValid());
     QVERIFY2(QFileInfo(programPath()).isExecutable(), qPrintable(programPath() + QStringLiteral(" is not built")));
 }
 
@@ -133,6 +144,27 @@ void StartupTest::answersWithoutDisplay_data()
     QTest::newRow("QT_QPA_PLATFORM=xcb, DISPLAY without a server")
         << QStringList{} << QStringList{QStringLiteral("DISPLAY=") + display, QStringLiteral("QT_QPA_PLATFORM=xcb")}
         << 1 << QString() << QStringLiteral("kestravo: cannot open display %1 .*\n").arg(display);
+
+    // A platform that cannot start: one line, not Qt's abort. The installed
+    // ones are named, among them those of the packages the program needs.
+    const QString unknown = QStringLiteral("kestravo: unknown window system platform 'foo' \\(installed: "
+                                           "([a-z0-9-]+, )*offscreen, ([a-z0-9-]+, )*xcb(, [a-z0-9-]+)*\\)\n");
+    QTest::newRow("-platform foo") << QStringList{QStringLiteral("-platform"), QStringLiteral("foo")} << QStringList{}
+                                   << 1 << QString() << unknown;
+    QTest::newRow("QT_QPA_PLATFORM=foo") << QStringList{} << QStringList{QStringLiteral("QT_QPA_PLATFORM=foo")} << 1
+                                         << QString() << unknown;
+    const QString outside = QStringLiteral("; outside a Wayland session use -platform xcb\n");
+    QTest::newRow("QT_QPA_PLATFORM=wayland without a compositor")
+        << QStringList{} << QStringList{QStringLiteral("QT_QPA_PLATFORM=wayland"), QStringLiteral("XDG_RUNTIME_DIR=") + m_emptyRuntime.path()}
+        << 1 << QString()
+        << QStringLiteral("kestravo: cannot connect to a Wayland compositor at %1 \\(none runs there, or this user "
+                          "may not use it\\)")
+                   .arg(QRegularExpression::escape(m_emptyRuntime.filePath(QStringLiteral("wayland-0"))))
+               + outside;
+    QTest::newRow("-platform wayland-egl without a runtime folder")
+        << QStringList{QStringLiteral("-platform"), QStringLiteral("wayland-egl")}
+        << QStringList{QStringLiteral("XDG_RUNTIME_DIR")} << 1 << QString()
+        << QStringLiteral("kestravo: cannot connect to a Wayland compositor \\(XDG_RUNTIME_DIR is not set\\)") + outside;
 }
 
 void StartupTest::answersWithoutDisplay()
@@ -331,6 +363,38 @@ void StartupTest::runsAndEndsOnSignal()
     QString err = QString::fromLocal8Bit(program.readAllStandardError());
     err.remove(QStringLiteral("This plugin does not support propagateSizeHints()\n"));
     QCOMPARE(err, errors);
+}
+
+// A list of platforms is Qt's to try in turn: with no Wayland compositor but
+// an X display, "wayland;xcb" opens the window on X11.
+void StartupTest::platformListFallsBackToX11()
+{
+    VirtualDesktop desktop;
+    QString error;
+    QVERIFY2(desktop.start(QSize(1024, 768), &error), qPrintable(error));
+    QProcessEnvironment environment = desktop.environment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland;xcb"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_emptyRuntime.path());
+
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(programPath(), {});
+    QVERIFY2(program.waitForStarted(kPatienceMs), qPrintable(program.errorString()));
+    const auto stop = stopOnExit(program);
+    const qint64 pid = program.processId();
+    const bool shown = waitUntil([&] {
+        return program.state() == QProcess::Running && catchesSignal(pid, SIGTERM)
+               && !desktop.visibleWindows(pid, QStringLiteral("Kestravo")).isEmpty();
+    });
+    QVERIFY2(shown, qPrintable(QStringLiteral("no window on the X display; stderr:\n%1")
+                                   .arg(QString::fromLocal8Bit(program.readAllStandardError()))));
+    QCOMPARE(::kill(pid_t(pid), SIGTERM), 0);
+    QVERIFY(program.waitForFinished(kPatienceMs));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    // Whatever Qt says of the Wayland attempt, the program itself says nothing.
+    const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+    QVERIFY2(!err.contains(QStringLiteral("kestravo:")), qPrintable(err));
 }
 
 QTEST_GUILESS_MAIN(StartupTest)

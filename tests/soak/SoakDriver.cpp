@@ -88,7 +88,8 @@ QString Soak::summary() const
     for (auto it = m_counts.cbegin(); it != m_counts.cend(); ++it)
         tallies << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
     return QStringLiteral("%1 commands, %2 event passes, %3 windows (%4 closed while a loop ran), "
-                          "%5 close questions, deepest nesting %6, %7 starts refused at the bound, "
+                          "%5 close questions, deepest nesting %6, %7 starts refused at the bound (%12 of them kept a "
+                          "stopping loop running), "
                           "%8 commands on an empty drawing area, %9 idle picture checks (%10 of them against the "
                           "rules written out independently); %11")
         .arg(m_commands)
@@ -101,7 +102,8 @@ QString Soak::summary() const
         .arg(m_commandsOnEmptyArea)
         .arg(m_pictureChecks)
         .arg(m_oracle.checksAgainstTheRules())
-        .arg(tallies.join(QStringLiteral(", ")));
+        .arg(tallies.join(QStringLiteral(", ")))
+        .arg(m_keptRunning);
 }
 
 void Soak::printReplayHint() const
@@ -376,6 +378,10 @@ void Soak::start()
     // Loops deeper than this one belong to starts that have returned.
     m_budgets.resize(std::size_t(depthBefore));
     bool started = true;
+    // A start while the loop has been asked to stop keeps it running; after
+    // a reset it runs the run-up again.
+    const bool keepsTheLoop = loop().isStopping();
+    const bool runsUpAgain = keepsTheLoop && !window().orrery().motion().animating;
     issue(QStringLiteral("start route %1").arg(route), [&] {
         if (route == 0) {
             started = window().findChild<QPushButton *>(QStringLiteral("startButton"))->isEnabled();
@@ -385,6 +391,8 @@ void Soak::start()
         } else {
             QTest::keyClick(keyTarget(), Qt::Key_F7);
         }
+        if (started && keepsTheLoop)
+            expectButtons(m_expectStartEnabled, true);
     });
     if (m_windowGone)
         return;
@@ -393,7 +401,14 @@ void Soak::start()
                  .arg(runningLoops())
                  .arg(depthBefore));
     m_budgets.resize(std::size_t(runningLoops()));
-    if (started && atBound) {
+    if (started && keepsTheLoop) {
+        if (loop().isStopping() || !window().orrery().motion().animating)
+            fail(QStringLiteral("a start after a stop request left the loop stopping"));
+        if (!m_budgets.empty())
+            m_budgets.back().stopRequests = 0; // asked anew to stop when its budget is spent
+        ++m_keptRunning;
+    }
+    if (started && atBound && !runsUpAgain) {
         ++m_refusedAtBound;
         if (window().orrery().surface().clearCount() != clearsBefore)
             fail(QStringLiteral("a start while the planets move drew"));

@@ -196,6 +196,7 @@ private:
     int m_windowsOpened = 0;
     int m_deepest = 0;
     int m_refusedAtBound = 0;
+    int m_keptRunning = 0;
     int m_closedWhileLooping = 0;
     long m_commandsOnEmptyArea = 0;
     long m_pictureChecks = 0;
