@@ -277,6 +277,11 @@ void StartupTest::speaksTheUsersLanguage_data()
                                  : QStringLiteral("kestravo: cannot open display %1 \\(no X server answers there, or "
                                                   "this user may not use it\\)\n"))
                    .arg(display);
+        *row("unknown platform") << QStringList{QStringLiteral("-platform"), QStringLiteral("foo")} << language.settings
+                                 << 1 << QString()
+                                 << (language.chinese ? QStringLiteral("kestravo: 未知的窗口系统平台“foo”（已安装：[^\n]*xcb[^\n]*）\n")
+                                                      : QStringLiteral("kestravo: unknown window system platform 'foo' "
+                                                                       "\\(installed: [^\n]*xcb[^\n]*\\)\n"));
     }
 }
 
