@@ -26,7 +26,13 @@ test: build
 	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory portable
 	@$(MAKE) --no-print-directory soak
-	@$(MAKE) --no-print-directory arm64
+	@# The cross build needs an amd64 machine (Debian's cross compiler and
+	@# multiarch Qt); on an arm64 machine the tests above already ran natively.
+	@if [ "$$(dpkg --print-architecture 2>/dev/null)" = amd64 ]; then \
+		$(MAKE) --no-print-directory arm64; \
+	else \
+		echo "make test: the arm64 cross build runs on amd64 machines only; skipped"; \
+	fi
 
 # The program built with the portable fallbacks of every Linux- and X11-only
 # piece (KESTRAVO_PORTABLE=ON), in a build directory of its own, and its unit
