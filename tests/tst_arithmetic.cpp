@@ -21,6 +21,16 @@ namespace {
 
 enum class View { Load, Turned, Far };
 
+// Which form of a rule is evaluated: the still picture's, from the view as it
+// stands, or the animation step's, from the frame frozen when the step began.
+enum class Form { Still, Step };
+
+struct Expected
+{
+    double x;
+    double y;
+};
+
 // Three views in twips: as loaded on a 1024 x 700 pixel drawing area; zoomed,
 // tilted and panned; the whole system in a wider area, tilted far toward the
 // side, with a unit length that single precision rounds (8000 / 3).
@@ -76,6 +86,25 @@ bool sameBits(Real actual, Real expected)
 } // namespace
 
 Q_DECLARE_METATYPE(View)
+Q_DECLARE_METATYPE(Form)
+
+namespace {
+
+// One row for each form of the planets' rule.
+void addPlanetRows(const char *name, View view, double R, double angle, Expected still, Expected step)
+{
+    QTest::addRow("%s, still", name) << Form::Still << view << R << angle << still.x << still.y;
+    QTest::addRow("%s, step", name) << Form::Step << view << R << angle << step.x << step.y;
+}
+
+// One row for each form of Pluto's rule, both expecting the same point.
+void addPlutoRows(const char *name, View view, double theta, Expected both)
+{
+    QTest::addRow("%s, still", name) << Form::Still << view << theta << both.x << both.y;
+    QTest::addRow("%s, step", name) << Form::Step << view << theta << both.x << both.y;
+}
+
+} // namespace
 
 class ArithmeticTest : public QObject
 {
@@ -84,12 +113,8 @@ class ArithmeticTest : public QObject
 private slots:
     void planetPosition_data();
     void planetPosition();
-    void planetPositionInStep_data();
-    void planetPositionInStep();
     void plutoPosition_data();
     void plutoPosition();
-    void plutoPositionInStep_data();
-    void plutoPositionInStep();
     void beltPoint_data();
     void beltPoint();
     void orbitEllipse_data();
@@ -98,117 +123,87 @@ private slots:
 
 void ArithmeticTest::planetPosition_data()
 {
+    QTest::addColumn<Form>("form");
     QTest::addColumn<View>("view");
     QTest::addColumn<double>("R");
     QTest::addColumn<double>("angle");
     QTest::addColumn<double>("x");
     QTest::addColumn<double>("y");
-    QTest::newRow("load: Earth at 0.84") << View::Load << 1.02 << 0.84 << 0x1.153b5e80cfd9dp+13 << 0x1.9b3301ebeff40p+12;
-    QTest::newRow("load: Neptune at 5.2239") << View::Load << 29.95 << 5.2239 << 0x1.046f5b945361ep+15 << -0x1.3c0c03d22f53cp+15;
-    QTest::newRow("load: Jupiter at 2.0") << View::Load << 5.61 << 2.0 << 0x1.c14f4f510ab37p+11 << 0x1.bb08384b8e44cp+13;
-    QTest::newRow("load: Mercury at 7.31") << View::Load << 0.31 << 7.31 << 0x1.f18c4ed05af57p+12 << 0x1.652315636862cp+12;
-    QTest::newRow("turned: Earth at 0.84") << View::Turned << 1.02 << 0.84 << 0x1.ef19e9d15328cp+12 << 0x1.c6bd27c588efap+12;
-    QTest::newRow("turned: Neptune at 5.2239") << View::Turned << 29.95 << 5.2239 << 0x1.2526be2bcb4afp+15 << -0x1.fcc52d6284656p+14;
-    QTest::newRow("turned: Jupiter at 2.0") << View::Turned << 5.61 << 2.0 << 0x1.802135b4c2db4p+10 << 0x1.ac7989cb427c4p+13;
-    QTest::newRow("turned: Mercury at 7.31") << View::Turned << 0.31 << 7.31 << 0x1.aa3bb148e8f0bp+12 << 0x1.98f2bd61411e7p+12;
-    QTest::newRow("far: Earth at 0.84") << View::Far << 1.02 << 0.84 << 0x1.3ce633177505ap+13 << 0x1.cd9c34c21fd8fp+11;
-    QTest::newRow("far: Neptune at 5.2239") << View::Far << 29.95 << 5.2239 << 0x1.7725bf626c210p+13 << 0x1.473ac83738f79p+11;
-    QTest::newRow("far: Jupiter at 2.0") << View::Far << 5.61 << 2.0 << 0x1.3055c6fa20076p+13 << 0x1.e3517bb07e1d4p+11;
-    QTest::newRow("far: Mercury at 7.31") << View::Far << 0.31 << 7.31 << 0x1.3abb22b2f23f9p+13 << 0x1.cb238619b4123p+11;
+    // The step's frame multiplies R by zoom * unitLength, a different rounding
+    // from the still picture's (R * zoom) * unitLength: some rows differ
+    // between the two forms in the last bit (Jupiter turned and far).
+    addPlanetRows("load: Earth at 0.84", View::Load, 1.02, 0.84,
+                  {0x1.153b5e80cfd9dp+13, 0x1.9b3301ebeff40p+12}, {0x1.153b5e80cfd9dp+13, 0x1.9b3301ebeff40p+12});
+    addPlanetRows("load: Neptune at 5.2239", View::Load, 29.95, 5.2239,
+                  {0x1.046f5b945361ep+15, -0x1.3c0c03d22f53cp+15}, {0x1.046f5b945361ep+15, -0x1.3c0c03d22f53cp+15});
+    addPlanetRows("load: Jupiter at 2.0", View::Load, 5.61, 2.0,
+                  {0x1.c14f4f510ab37p+11, 0x1.bb08384b8e44cp+13}, {0x1.c14f4f510ab37p+11, 0x1.bb08384b8e44cp+13});
+    addPlanetRows("load: Mercury at 7.31", View::Load, 0.31, 7.31,
+                  {0x1.f18c4ed05af57p+12, 0x1.652315636862cp+12}, {0x1.f18c4ed05af57p+12, 0x1.652315636862cp+12});
+    addPlanetRows("turned: Earth at 0.84", View::Turned, 1.02, 0.84,
+                  {0x1.ef19e9d15328cp+12, 0x1.c6bd27c588efap+12}, {0x1.ef19e9d15328cp+12, 0x1.c6bd27c588efap+12});
+    addPlanetRows("turned: Neptune at 5.2239", View::Turned, 29.95, 5.2239,
+                  {0x1.2526be2bcb4afp+15, -0x1.fcc52d6284656p+14}, {0x1.2526be2bcb4afp+15, -0x1.fcc52d6284656p+14});
+    addPlanetRows("turned: Jupiter at 2.0", View::Turned, 5.61, 2.0,
+                  {0x1.802135b4c2db4p+10, 0x1.ac7989cb427c4p+13}, {0x1.802135b4c2db0p+10, 0x1.ac7989cb427c4p+13});
+    addPlanetRows("turned: Mercury at 7.31", View::Turned, 0.31, 7.31,
+                  {0x1.aa3bb148e8f0bp+12, 0x1.98f2bd61411e7p+12}, {0x1.aa3bb148e8f0bp+12, 0x1.98f2bd61411e7p+12});
+    addPlanetRows("far: Earth at 0.84", View::Far, 1.02, 0.84,
+                  {0x1.3ce633177505ap+13, 0x1.cd9c34c21fd8fp+11}, {0x1.3ce633177505ap+13, 0x1.cd9c34c21fd8fp+11});
+    addPlanetRows("far: Neptune at 5.2239", View::Far, 29.95, 5.2239,
+                  {0x1.7725bf626c210p+13, 0x1.473ac83738f79p+11}, {0x1.7725bf626c210p+13, 0x1.473ac83738f79p+11});
+    addPlanetRows("far: Jupiter at 2.0", View::Far, 5.61, 2.0,
+                  {0x1.3055c6fa20076p+13, 0x1.e3517bb07e1d4p+11}, {0x1.3055c6fa20076p+13, 0x1.e3517bb07e1d3p+11});
+    addPlanetRows("far: Mercury at 7.31", View::Far, 0.31, 7.31,
+                  {0x1.3abb22b2f23f9p+13, 0x1.cb238619b4123p+11}, {0x1.3abb22b2f23f9p+13, 0x1.cb238619b4123p+11});
 }
 
 void ArithmeticTest::planetPosition()
 {
-    QFETCH(View, view);
-    QFETCH(double, R);
-    QFETCH(double, angle);
-    QFETCH(double, x);
-    QFETCH(double, y);
-    const PlacementPoint p = planetPositionInDouble(R, angle, viewOf(view));
-    QVERIFY(sameBits(p.x, x));
-    QVERIFY(sameBits(p.y, y));
-}
-
-// The step's frame multiplies R by zoom * unitLength, a different rounding
-// from the still picture's (R * zoom) * unitLength: some rows differ from the
-// table above in the last bit (Jupiter turned and far).
-void ArithmeticTest::planetPositionInStep_data()
-{
-    QTest::addColumn<View>("view");
-    QTest::addColumn<double>("R");
-    QTest::addColumn<double>("angle");
-    QTest::addColumn<double>("x");
-    QTest::addColumn<double>("y");
-    QTest::newRow("load: Earth at 0.84") << View::Load << 1.02 << 0.84 << 0x1.153b5e80cfd9dp+13 << 0x1.9b3301ebeff40p+12;
-    QTest::newRow("load: Neptune at 5.2239") << View::Load << 29.95 << 5.2239 << 0x1.046f5b945361ep+15 << -0x1.3c0c03d22f53cp+15;
-    QTest::newRow("load: Jupiter at 2.0") << View::Load << 5.61 << 2.0 << 0x1.c14f4f510ab37p+11 << 0x1.bb08384b8e44cp+13;
-    QTest::newRow("load: Mercury at 7.31") << View::Load << 0.31 << 7.31 << 0x1.f18c4ed05af57p+12 << 0x1.652315636862cp+12;
-    QTest::newRow("turned: Earth at 0.84") << View::Turned << 1.02 << 0.84 << 0x1.ef19e9d15328cp+12 << 0x1.c6bd27c588efap+12;
-    QTest::newRow("turned: Neptune at 5.2239") << View::Turned << 29.95 << 5.2239 << 0x1.2526be2bcb4afp+15 << -0x1.fcc52d6284656p+14;
-    QTest::newRow("turned: Jupiter at 2.0") << View::Turned << 5.61 << 2.0 << 0x1.802135b4c2db0p+10 << 0x1.ac7989cb427c4p+13;
-    QTest::newRow("turned: Mercury at 7.31") << View::Turned << 0.31 << 7.31 << 0x1.aa3bb148e8f0bp+12 << 0x1.98f2bd61411e7p+12;
-    QTest::newRow("far: Earth at 0.84") << View::Far << 1.02 << 0.84 << 0x1.3ce633177505ap+13 << 0x1.cd9c34c21fd8fp+11;
-    QTest::newRow("far: Neptune at 5.2239") << View::Far << 29.95 << 5.2239 << 0x1.7725bf626c210p+13 << 0x1.473ac83738f79p+11;
-    QTest::newRow("far: Jupiter at 2.0") << View::Far << 5.61 << 2.0 << 0x1.3055c6fa20076p+13 << 0x1.e3517bb07e1d3p+11;
-    QTest::newRow("far: Mercury at 7.31") << View::Far << 0.31 << 7.31 << 0x1.3abb22b2f23f9p+13 << 0x1.cb238619b4123p+11;
-}
-
-void ArithmeticTest::planetPositionInStep()
-{
+    QFETCH(Form, form);
     QFETCH(View, view);
     QFETCH(double, R);
     QFETCH(double, angle);
     QFETCH(double, x);
     QFETCH(double, y);
     const ViewState frozen = viewOf(view);
-    const PlacementPoint p = planetPositionInStepInDouble(R, angle, StepFrame::of(frozen), frozen.tilt);
+    const PlacementPoint p = form == Form::Still
+                                 ? planetPositionInDouble(R, angle, frozen)
+                                 : planetPositionInStepInDouble(R, angle, StepFrame::of(frozen), frozen.tilt);
     QVERIFY(sameBits(p.x, x));
     QVERIFY(sameBits(p.y, y));
 }
 
 void ArithmeticTest::plutoPosition_data()
 {
+    QTest::addColumn<Form>("form");
     QTest::addColumn<View>("view");
     QTest::addColumn<double>("theta");
     QTest::addColumn<double>("x");
     QTest::addColumn<double>("y");
-    QTest::newRow("load: at 0.3") << View::Load << 0.3 << 0x1.ee055d4f7ab1dp+15 << -0x1.40c67c9ee9912p+13;
-    QTest::newRow("load: at 4.1") << View::Load << 4.1 << -0x1.88b054e6f6042p+14 << 0x1.78a318bed8723p+15;
-    QTest::newRow("load: at 5.9") << View::Load << 5.9 << 0x1.e173c23d8058ap+15 << 0x1.84ba198042c87p+14;
-    QTest::newRow("turned: at 0.3") << View::Turned << 0.3 << 0x1.1f58868867ab9p+16 << 0x1.c14730ed85295p+13;
-    QTest::newRow("turned: at 4.1") << View::Turned << 4.1 << -0x1.04a685492be13p+15 << 0x1.c13a8cc620fdcp+14;
-    QTest::newRow("turned: at 5.9") << View::Turned << 5.9 << 0x1.17bddfc15e4a1p+16 << 0x1.4c835cbe077d8p+15;
-    QTest::newRow("far: at 0.3") << View::Far << 0.3 << 0x1.cd1fd86efb92ap+13 << 0x1.33c810304f0cap+12;
-    QTest::newRow("far: at 4.1") << View::Far << 4.1 << 0x1.f5746497001fbp+12 << 0x1.aadccc3ffa18fp+11;
-    QTest::newRow("far: at 5.9") << View::Far << 5.9 << 0x1.c94b3de3e2a79p+13 << 0x1.527ae72bb686bp+12;
+    // The step's centre is the view's, summed once in single precision: for
+    // these views the same doubles as the still picture's.
+    addPlutoRows("load: at 0.3", View::Load, 0.3, {0x1.ee055d4f7ab1dp+15, -0x1.40c67c9ee9912p+13});
+    addPlutoRows("load: at 4.1", View::Load, 4.1, {-0x1.88b054e6f6042p+14, 0x1.78a318bed8723p+15});
+    addPlutoRows("load: at 5.9", View::Load, 5.9, {0x1.e173c23d8058ap+15, 0x1.84ba198042c87p+14});
+    addPlutoRows("turned: at 0.3", View::Turned, 0.3, {0x1.1f58868867ab9p+16, 0x1.c14730ed85295p+13});
+    addPlutoRows("turned: at 4.1", View::Turned, 4.1, {-0x1.04a685492be13p+15, 0x1.c13a8cc620fdcp+14});
+    addPlutoRows("turned: at 5.9", View::Turned, 5.9, {0x1.17bddfc15e4a1p+16, 0x1.4c835cbe077d8p+15});
+    addPlutoRows("far: at 0.3", View::Far, 0.3, {0x1.cd1fd86efb92ap+13, 0x1.33c810304f0cap+12});
+    addPlutoRows("far: at 4.1", View::Far, 4.1, {0x1.f5746497001fbp+12, 0x1.aadccc3ffa18fp+11});
+    addPlutoRows("far: at 5.9", View::Far, 5.9, {0x1.c94b3de3e2a79p+13, 0x1.527ae72bb686bp+12});
 }
 
 void ArithmeticTest::plutoPosition()
 {
-    QFETCH(View, view);
-    QFETCH(double, theta);
-    QFETCH(double, x);
-    QFETCH(double, y);
-    const PlacementPoint p = plutoPositionInDouble(theta, viewOf(view));
-    QVERIFY(sameBits(p.x, x));
-    QVERIFY(sameBits(p.y, y));
-}
-
-// The step's centre is the view's, summed once in single precision: for
-// these views the same doubles as the still picture's.
-void ArithmeticTest::plutoPositionInStep_data()
-{
-    plutoPosition_data();
-}
-
-void ArithmeticTest::plutoPositionInStep()
-{
+    QFETCH(Form, form);
     QFETCH(View, view);
     QFETCH(double, theta);
     QFETCH(double, x);
     QFETCH(double, y);
     const ViewState frozen = viewOf(view);
-    const PlacementPoint p = plutoPositionInStepInDouble(theta, StepFrame::of(frozen), frozen);
+    const PlacementPoint p = form == Form::Still ? plutoPositionInDouble(theta, frozen)
+                                                 : plutoPositionInStepInDouble(theta, StepFrame::of(frozen), frozen);
     QVERIFY(sameBits(p.x, x));
     QVERIFY(sameBits(p.y, y));
 }

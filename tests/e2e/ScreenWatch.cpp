@@ -4,10 +4,12 @@
 #include "ScreenWatch.h"
 
 #include "Picture.h"
+#include "ProgramUnderTest.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTest>
 #include <QThread>
 
@@ -122,6 +124,43 @@ std::optional<ProgramWindow> openProgram(const VirtualDesktop &desktop, QProcess
         return std::nullopt;
     }
     return window;
+}
+
+void ProgramOnDesktopTest::initTestCase()
+{
+    QString error;
+    QVERIFY2(m_desktop.start(kScreen, &error),
+             qPrintable(QStringLiteral("no virtual display for the end-to-end tests: %1").arg(error)));
+    // 96 DPI is what makes a pixel 15 twips.
+    QCOMPARE(m_desktop.dotsPerInch(), 96);
+    QVERIFY2(QFileInfo(programPath()).isExecutable(), qPrintable(programPath() + QStringLiteral(" is not built")));
+}
+
+void ProgramOnDesktopTest::cleanupTestCase()
+{
+    m_desktop.stop();
+}
+
+void ProgramOnDesktopTest::init()
+{
+    // The pointer rests at the bottom left, where the drawing area will be:
+    // away from the bodies, and off the buttons, so that none is drawn hovered.
+    QVERIFY(m_desktop.moveMouse(QPoint(40, kScreen.height() - 40)));
+
+    QString failure;
+    const auto opened = openProgram(m_desktop, m_program, programPath(), kTitle, &failure);
+    QVERIFY2(opened, qPrintable(failure));
+    m_window = opened->id;
+    m_view = opened->view;
+    m_startPicture = opened->picture;
+}
+
+void ProgramOnDesktopTest::cleanup()
+{
+    if (m_program.state() != QProcess::NotRunning) {
+        m_program.kill();
+        m_program.waitForFinished(kPatienceMs);
+    }
 }
 
 } // namespace screen

@@ -7,7 +7,9 @@
 #include "VirtualDesktop.h"
 
 #include <QImage>
+#include <QObject>
 #include <QProcess>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -17,6 +19,10 @@
 // desktop as a user starts it, and the screen watched until it shows what
 // was asked of the program.
 namespace screen {
+
+// The desktop's size, and the title of the program's window.
+inline const QSize kScreen(1280, 800);
+inline const QString kTitle = QStringLiteral("Kestravo");
 
 // How long the program may take to show what was asked of it. The checks poll
 // and go on as soon as the picture is there, so only a failure waits this long.
@@ -49,5 +55,27 @@ struct ProgramWindow
 // the Sun in the middle of the drawing area; on failure says why.
 std::optional<ProgramWindow> openProgram(const VirtualDesktop &desktop, QProcess &program, const QString &path,
                                          const QString &title, QString *failure);
+
+// The ground of a test case that drives the program on the virtual desktop:
+// one desktop for the whole case and, before each test function, the program
+// started afresh on it (its window maximized with the focus, its first picture
+// still); after each, whatever is left of the program is ended.
+class ProgramOnDesktopTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+protected:
+    VirtualDesktop m_desktop;
+    QProcess m_program;
+    quint64 m_window = 0;
+    rules::View m_view;    // where the drawing area lies on the screen
+    QImage m_startPicture; // the start-up picture, once it stood still
+};
 
 } // namespace screen

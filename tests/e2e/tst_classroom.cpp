@@ -11,7 +11,6 @@
 #include "ScreenWatch.h"
 #include "VirtualDesktop.h"
 
-#include <QProcess>
 #include <QTest>
 
 #include <cmath>
@@ -22,23 +21,16 @@ using rules::View;
 
 namespace {
 
-const QSize kScreen(1280, 800);
-const QString kTitle = QStringLiteral("Kestravo");
 using screen::kPatienceMs;
 constexpr double kOrbitTolerancePx = 2.5;
 
 } // namespace
 
-class ClassroomTest : public QObject
+class ClassroomTest : public screen::ProgramOnDesktopTest
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-    void cleanupTestCase();
-
     void wheelZoomsOneStepPerNotch();
     void doubleClickHidesThePlanetsOnce();
     void returnAtStartUpStartsTheMotion();
@@ -54,46 +46,7 @@ private:
     QList<QRect> toolTips() const;
     // Rests the pointer at `at` and returns the tooltip that appears; empty if none.
     QRect toolTipAfterRestingAt(QPointF at);
-
-    VirtualDesktop m_desktop;
-    QProcess m_program;
-    quint64 m_window = 0;
-    View m_view;
-    QImage m_startPicture;
 };
-
-void ClassroomTest::initTestCase()
-{
-    QString error;
-    QVERIFY2(m_desktop.start(kScreen, &error),
-             qPrintable(QStringLiteral("no virtual display for the end-to-end tests: %1").arg(error)));
-    QCOMPARE(m_desktop.dotsPerInch(), 96);
-}
-
-void ClassroomTest::cleanupTestCase()
-{
-    m_desktop.stop();
-}
-
-void ClassroomTest::init()
-{
-    // The pointer rests at the bottom left, away from the buttons and the bodies.
-    QVERIFY(m_desktop.moveMouse(QPoint(40, kScreen.height() - 40)));
-    QString failure;
-    const auto opened = screen::openProgram(m_desktop, m_program, programPath(), kTitle, &failure);
-    QVERIFY2(opened, qPrintable(failure));
-    m_window = opened->id;
-    m_view = opened->view;
-    m_startPicture = opened->picture;
-}
-
-void ClassroomTest::cleanup()
-{
-    if (m_program.state() != QProcess::NotRunning) {
-        m_program.kill();
-        m_program.waitForFinished(kPatienceMs);
-    }
-}
 
 void ClassroomTest::wheelZoomsOneStepPerNotch()
 {

@@ -11,7 +11,6 @@
 #include "VirtualDesktop.h"
 
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 
@@ -22,24 +21,11 @@
 using picture::Disc;
 using rules::View;
 
-#ifndef KESTRAVO_PROGRAM
-#error "KESTRAVO_PROGRAM must name the program under test"
-#endif
-
 namespace {
 
-const QSize kScreen(1280, 800);
-const QString kTitle = QStringLiteral("Kestravo");
-
-// The program under test: the one built here, unless KESTRAVO_PROGRAM names
-// another build or an installed copy.
-QString programPath()
-{
-    const QString chosen = qEnvironmentVariable("KESTRAVO_PROGRAM");
-    return chosen.isEmpty() ? QStringLiteral(KESTRAVO_PROGRAM) : chosen;
-}
-
 using screen::kPatienceMs;
+using screen::kScreen;
+using screen::kTitle;
 
 // How far a figure's pixels may lie from where the rules put it.
 constexpr double kPlaceTolerancePx = 1.5;
@@ -94,16 +80,11 @@ QList<double> runsAlong(const QImage &image, QPointF from, QPoint step, double l
 
 } // namespace
 
-class DesktopTest : public QObject
+class DesktopTest : public screen::ProgramOnDesktopTest
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-    void cleanupTestCase();
-
     void startsMaximizedWithTheSceneAtTimeZero();
     void refusedTiltStepAndTwoClicksLeaveThePictureAsItWas();
     void wholeSystemViewShrinksTheOrbits();
@@ -149,50 +130,7 @@ private:
     // at one step time and no other figure of theirs: a click hides them all.
     void stopAndExpectOneStandingSet(qint64 runningMs);
     bool xdotool(const QStringList &arguments) const;
-
-    VirtualDesktop m_desktop;
-    QProcess m_program;
-    quint64 m_window = 0;
-    View m_view;
-    QImage m_startPicture;
 };
-
-void DesktopTest::initTestCase()
-{
-    QString error;
-    QVERIFY2(m_desktop.start(kScreen, &error),
-             qPrintable(QStringLiteral("no virtual display for the end-to-end tests: %1").arg(error)));
-    // 96 DPI is what makes a pixel 15 twips.
-    QCOMPARE(m_desktop.dotsPerInch(), 96);
-    QVERIFY2(QFileInfo(programPath()).isExecutable(), qPrintable(programPath() + QStringLiteral(" is not built")));
-}
-
-void DesktopTest::cleanupTestCase()
-{
-    m_desktop.stop();
-}
-
-void DesktopTest::init()
-{
-    // The pointer rests where the drawing area will be, off the buttons, so
-    // that no button is drawn hovered.
-    QVERIFY(m_desktop.moveMouse(QPoint(40, kScreen.height() - 40)));
-
-    QString failure;
-    const auto opened = screen::openProgram(m_desktop, m_program, programPath(), kTitle, &failure);
-    QVERIFY2(opened, qPrintable(failure));
-    m_window = opened->id;
-    m_view = opened->view;
-    m_startPicture = opened->picture;
-}
-
-void DesktopTest::cleanup()
-{
-    if (m_program.state() != QProcess::NotRunning) {
-        m_program.kill();
-        m_program.waitForFinished(kPatienceMs);
-    }
-}
 
 void DesktopTest::startsMaximizedWithTheSceneAtTimeZero()
 {
