@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+#include <QWindowStateChangeEvent>
 
 #include <chrono>
 
@@ -333,6 +335,54 @@ private slots:
             QTest::qWait(20); // whatever else comes of the change
             QCOMPARE(scene.sceneDrawCount(), draws);
         }
+    }
+
+    // The window system decides whether a maximize reports the new size or
+    // the new state first (X11 window managers send the size first, often):
+    // either way the pair draws once, and a state change alone draws once.
+    void sizeAndStateChangeDrawOnceInEitherOrder_data()
+    {
+        QTest::addColumn<bool>("sizeChanges");
+        QTest::addColumn<bool>("sizeFirst");
+        QTest::addRow("size, then state") << true << true;
+        QTest::addRow("state, then size") << true << false;
+        QTest::addRow("state alone") << false << false;
+    }
+
+    void sizeAndStateChangeDrawOnceInEitherOrder()
+    {
+        QFETCH(bool, sizeChanges);
+        QFETCH(bool, sizeFirst);
+        FakeServices runtime;
+        MainWindow window(&runtime);
+        window.setWindowState(Qt::WindowNoState);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::qWait(20); // whatever else comes of showing it
+        const Scene &scene = window.orrery().scene();
+        const quint64 before = scene.sceneDrawCount();
+
+        const QSize larger = window.size() + QSize(40, 30);
+        QWindowStateChangeEvent stateChange(Qt::WindowNoState);
+        if (sizeChanges && sizeFirst) {
+            window.resize(larger);
+            QTRY_COMPARE(window.drawingArea()->width(), larger.width());
+            QCoreApplication::sendEvent(&window, &stateChange);
+        } else if (sizeChanges) {
+            // The window system has the new size; the widget hears of it after the state.
+            window.windowHandle()->resize(larger);
+            QCoreApplication::sendEvent(&window, &stateChange);
+            QTRY_COMPARE(window.drawingArea()->width(), larger.width());
+        } else {
+            QCoreApplication::sendEvent(&window, &stateChange);
+        }
+        QTest::qWait(20);
+        QCOMPARE(scene.sceneDrawCount(), before + 1);
+        QCOMPARE(window.orrery().surface().image().size(), window.drawingArea()->size());
+
+        // The next state change on its own draws again.
+        QCoreApplication::sendEvent(&window, &stateChange);
+        QCOMPARE(scene.sceneDrawCount(), before + 2);
     }
 
     void twoClicksOnThePictureLeaveItAsItWas()

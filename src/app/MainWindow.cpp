@@ -20,6 +20,8 @@
 #include <QResizeEvent>
 #include <QWindow>
 
+#include <utility>
+
 namespace {
 
 // The drawing area's size as designed, in twips; the window opens maximized.
@@ -104,7 +106,7 @@ MainWindow::MainWindow(WindowServices *services, QWidget *parent)
     m_drawingArea = new SurfaceView(m_orrery.surface(), this);
     m_drawingArea->setObjectName(QStringLiteral("drawingArea"));
     setCentralWidget(m_drawingArea);
-    connect(m_drawingArea, &SurfaceView::resized, &m_orrery, &Orrery::resize);
+    connect(m_drawingArea, &SurfaceView::resized, this, &MainWindow::sizeChanged);
     connect(m_drawingArea, &SurfaceView::clicked, &m_orrery, &Orrery::togglePlanets);
 
     m_drawingArea->setAccessibleName(QString::fromUtf8(kDrawingAreaName));
@@ -254,8 +256,23 @@ void MainWindow::changeEvent(QEvent *event)
     // and drawn anew as after a resize, even when the drawing area kept its
     // size; but once only when the size changes with the state. The size
     // change comes as a resize of its own, before or after this event.
-    if (event->type() == QEvent::WindowStateChange && !sizeChangeRedraws())
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    const bool resizeHasDrawn = m_clearsAfterResize == m_orrery.surface().clearCount();
+    m_clearsAfterResize.reset();
+    // A later state change replaces an earlier one whose resize never came.
+    m_stateAwaitsResize = sizeChangeRedraws();
+    if (!m_stateAwaitsResize && !resizeHasDrawn)
         m_orrery.resize();
+}
+
+void MainWindow::sizeChanged()
+{
+    m_orrery.resize();
+    if (std::exchange(m_stateAwaitsResize, false))
+        m_clearsAfterResize.reset(); // the state change that came first is paired with this
+    else
+        m_clearsAfterResize = m_orrery.surface().clearCount();
 }
 
 bool MainWindow::sizeChangeRedraws() const

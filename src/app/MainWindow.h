@@ -8,6 +8,8 @@
 
 #include <QMainWindow>
 
+#include <optional>
+
 class QAction;
 class QPushButton;
 class SurfaceView;
@@ -44,6 +46,7 @@ private:
     // Whether a change of the window's size, coming with a change of its
     // state, draws the picture anyway.
     bool sizeChangeRedraws() const;
+    void sizeChanged();
 
     QtWindowServices m_qtServices;
     Orrery m_orrery;
@@ -54,4 +57,12 @@ private:
     Qt::WindowStates m_stateBeforeFullScreen = Qt::WindowMaximized;
     // The drawing area's size as the surface last took it.
     QSize m_surfaceSize;
+    // A size change and a state change that come together draw once. Which
+    // comes first depends on the window system: a state change whose resize
+    // is still on its way leaves the drawing to it (m_stateAwaitsResize); a
+    // resize that has drawn, followed by a state change before anything else
+    // cleared the picture, has drawn for both (m_clearsAfterResize: the
+    // surface's clear count right after that resize).
+    bool m_stateAwaitsResize = false;
+    std::optional<quint64> m_clearsAfterResize;
 };
