@@ -161,7 +161,7 @@ void DesktopTest::startsMaximizedWithTheSceneAtTimeZero()
     QVERIFY2(red.pixels > 0.8 * disc && red.pixels < 1.2 * disc, "the Sun is not a filled disc");
 
     // The planets at time 0: in a row to the right of the Sun, each at
-    // R x zoom x UnitLen from it. The inner four are on the screen.
+    // R x zoom x unit length from it. The inner four are on the screen.
     const QRectF sky = this->sky(m_view);
     for (const rules::Planet &planet : rules::kPlanets) {
         const QPointF expected = m_view.planet(planet, 0);
