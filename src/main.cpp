@@ -65,13 +65,13 @@ bool reportUnusablePlatform(const CommandLine &commandLine)
     case PlatformStatus::WaylandUnreachable:
         complain(QCoreApplication::translate("Startup",
                                              "cannot connect to a Wayland compositor at %1 (none runs there, or this "
-                                             "user may not use it); outside a Wayland session use %2")
+                                             "user may not use it); outside a Wayland desktop use %2")
                      .arg(detail, QStringLiteral("-platform xcb")));
         return true;
     case PlatformStatus::WaylandNoRuntimeDir:
         complain(QCoreApplication::translate("Startup",
                                              "cannot connect to a Wayland compositor (%1 is not set); outside a "
-                                             "Wayland session use %2")
+                                             "Wayland desktop use %2")
                      .arg(QStringLiteral("XDG_RUNTIME_DIR"), QStringLiteral("-platform xcb")));
         return true;
     }

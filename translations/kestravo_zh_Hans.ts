@@ -44,12 +44,12 @@
         <translation>未知的窗口系统平台“%1”（已安装：%2）</translation>
     </message>
     <message>
-        <source>cannot connect to a Wayland compositor at %1 (none runs there, or this user may not use it); outside a Wayland session use %2</source>
-        <translation>无法连接位于 %1 的 Wayland 合成器（那里没有合成器在运行，或者当前用户无权使用它）；不在 Wayland 会话中时请使用 %2</translation>
+        <source>cannot connect to a Wayland compositor at %1 (none runs there, or this user may not use it); outside a Wayland desktop use %2</source>
+        <translation>无法连接位于 %1 的 Wayland 合成器（那里没有合成器在运行，或者当前用户无权使用它）；不在 Wayland 桌面上时请使用 %2</translation>
     </message>
     <message>
-        <source>cannot connect to a Wayland compositor (%1 is not set); outside a Wayland session use %2</source>
-        <translation>无法连接 Wayland 合成器（未设置 %1）；不在 Wayland 会话中时请使用 %2</translation>
+        <source>cannot connect to a Wayland compositor (%1 is not set); outside a Wayland desktop use %2</source>
+        <translation>无法连接 Wayland 合成器（未设置 %1）；不在 Wayland 桌面上时请使用 %2</translation>
     </message>
 </context>
 </TS>

@@ -153,7 +153,7 @@ void StartupTest::answersWithoutDisplay_data()
                                    << 1 << QString() << unknown;
     QTest::newRow("QT_QPA_PLATFORM=foo") << QStringList{} << QStringList{QStringLiteral("QT_QPA_PLATFORM=foo")} << 1
                                          << QString() << unknown;
-    const QString outside = QStringLiteral("; outside a Wayland session use -platform xcb\n");
+    const QString outside = QStringLiteral("; outside a Wayland desktop use -platform xcb\n");
     QTest::newRow("QT_QPA_PLATFORM=wayland without a compositor")
         << QStringList{} << QStringList{QStringLiteral("QT_QPA_PLATFORM=wayland"), QStringLiteral("XDG_RUNTIME_DIR=") + m_emptyRuntime.path()}
         << 1 << QString()
