@@ -140,9 +140,5 @@ void AnimationLoop::drawStepFigures()
 {
     const ViewState &view = m_scene.view();
     const double t = m_scene.motion().simTime;
-    m_scene.drawPlanets([&](const PlanetRow &row, Planet planet) {
-        const double angle = row.angle(t, view.pi);
-        return planet == Pluto ? plutoPositionInStep(angle, m_step, view)
-                               : planetPositionInStep(row.R, angle, m_step, view.tilt);
-    });
+    m_scene.drawPlanets([&](Planet planet) { return planetPlaceInStep(planet, t, m_step, view); });
 }

@@ -64,9 +64,7 @@ void PictureGestures::wheelTurned(int angleDelta)
 
 double PictureGestures::panStepPixels()
 {
-    const DrawingSurface &surface = m_orrery.surface();
-    const double twipsPerPixel = surface.twipsPerDevicePixel() * surface.devicePixelRatio();
-    return double(m_orrery.view().unitLength / 6.0f) / twipsPerPixel;
+    return double(m_orrery.panStep()) / m_orrery.surface().twipsPerLogicalPixel();
 }
 
 bool PictureGestures::touched(QTouchEvent *event)

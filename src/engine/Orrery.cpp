@@ -203,7 +203,7 @@ void Orrery::togglePlanets()
 
 std::optional<Body> Orrery::bodyAt(QPointF position) const
 {
-    const double twipsPerPixel = m_surface.twipsPerDevicePixel() * m_surface.devicePixelRatio();
+    const double twipsPerPixel = m_surface.twipsPerLogicalPixel();
     const FigurePoint point{float(position.x() * twipsPerPixel), float(position.y() * twipsPerPixel)};
     std::optional<ShownPlanets> planets;
     if (m_scene.motion().animating)

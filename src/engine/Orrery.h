@@ -78,6 +78,8 @@ public:
     // logical pixels: the Sun, or a planet standing or moving where it is
     // drawn now; a hidden planet is not there.
     std::optional<Body> bodyAt(QPointF position) const;
+    // How far one pan command moves the picture, in twips: a sixth of the unit length.
+    float panStep() const;
 
     // Whether the window may close now. While the planets move it may not,
     // and the user is asked whether to stop them.
@@ -100,7 +102,6 @@ private:
     // false) it has changed the view, and the picture is cleared and redrawn.
     template<typename Change>
     void changeView(Change &&change);
-    float panStep() const;
 
     WindowServices &m_services;
     DrawingSurface m_surface;

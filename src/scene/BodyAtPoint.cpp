@@ -37,13 +37,8 @@ std::optional<Body> bodyAtPoint(FigurePoint point, double twipsPerPixel, const V
         return nearest;
     for (int i = Mercury; i < PlanetCount; ++i) {
         const PlanetRow &row = planetTable()[std::size_t(i)];
-        const double angle = row.angle(planets->time, view.pi);
-        FigurePoint centre;
-        if (planets->step)
-            centre = i == Pluto ? plutoPositionInStep(angle, *planets->step, view)
-                                : planetPositionInStep(row.R, angle, *planets->step, view.tilt);
-        else
-            centre = i == Pluto ? plutoPosition(angle, view) : planetPosition(row.R, angle, view);
+        const FigurePoint centre = planets->step ? planetPlaceInStep(Planet(i), planets->time, *planets->step, view)
+                                                 : planetPlace(Planet(i), planets->time, view);
         const double reach = double(row.radius) + row.penWidth * twipsPerPixel / 2;
         if (std::hypot(px - double(centre.x), py - double(centre.y)) <= reach)
             consider(Body(i + 1), double(centre.x), double(centre.y));

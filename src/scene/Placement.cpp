@@ -77,3 +77,18 @@ FigurePoint beltPoint(float horizontal, float vertical, double a, const ViewStat
 {
     return beltPointInDouble(horizontal, vertical, a, view).toFigure();
 }
+
+FigurePoint planetPlace(Planet planet, double t, const ViewState &view)
+{
+    const PlanetRow &row = planetTable()[std::size_t(planet)];
+    const double angle = row.angle(t, view.pi);
+    return planet == Pluto ? plutoPosition(angle, view) : planetPosition(row.R, angle, view);
+}
+
+FigurePoint planetPlaceInStep(Planet planet, double t, const StepFrame &step, const ViewState &view)
+{
+    const PlanetRow &row = planetTable()[std::size_t(planet)];
+    const double angle = row.angle(t, view.pi);
+    return planet == Pluto ? plutoPositionInStep(angle, step, view)
+                           : planetPositionInStep(row.R, angle, step, view.tilt);
+}

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "Bodies.h"
 #include "ViewState.h"
 
 // Where the bodies stand on the surface. Every formula is evaluated in double
@@ -67,6 +68,12 @@ PlacementPoint plutoPositionInDouble(double theta, const ViewState &view);
 // The same in an animation step: the centre from the step, the size from the view.
 FigurePoint plutoPositionInStep(double theta, const StepFrame &step, const ViewState &view);
 PlacementPoint plutoPositionInStepInDouble(double theta, const StepFrame &step, const ViewState &view);
+
+// Where a planet of the table stands at time t in the still picture: Pluto
+// by its own rule, the others on their orbits.
+FigurePoint planetPlace(Planet planet, double t, const ViewState &view);
+// The same as an animation step with the frame `step` places it.
+FigurePoint planetPlaceInStep(Planet planet, double t, const StepFrame &step, const ViewState &view);
 
 // A point of the belt: `horizontal` and `vertical` orbit factors (each
 // between 3 and 4, drawn independently) at angle a, flattened by the tilt.

@@ -73,9 +73,6 @@ void Scene::drawSnapshot()
     m_snapshotShown = !m_snapshotShown;
     m_motion.simTime = m_motion.savedTime;
     const double t = m_motion.simTime;
-    drawPlanets([&](const PlanetRow &row, Planet planet) {
-        const double angle = row.angle(t, m_view.pi);
-        return planet == Pluto ? plutoPosition(angle, m_view) : planetPosition(row.R, angle, m_view);
-    });
+    drawPlanets([&](Planet planet) { return planetPlace(planet, t, m_view); });
     m_surface.setPenWidth(kScenePenWidth);
 }

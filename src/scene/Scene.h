@@ -47,14 +47,14 @@ public:
     bool snapshotShown() const { return m_snapshotShown; }
 
     // The nine planets in drawing order, each with the pen width of its row,
-    // at the place that place(row, planet) gives.
+    // at the place that place(planet) gives.
     template<typename Place>
     void drawPlanets(Place &&place)
     {
         for (int i = Mercury; i < PlanetCount; ++i) {
             const PlanetRow &row = planetTable()[std::size_t(i)];
             m_surface.setPenWidth(row.penWidth);
-            const FigurePoint p = place(row, Planet(i));
+            const FigurePoint p = place(Planet(i));
             m_surface.drawCircle(p.x, p.y, row.radius, row.colour);
         }
     }

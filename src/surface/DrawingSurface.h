@@ -60,6 +60,8 @@ public:
     float widthTwips() const;
     float heightTwips() const;
     double twipsPerDevicePixel() const { return m_twipsPerPixel; }
+    // Twips per pixel of the drawing area as widgets measure it (logical pixels).
+    double twipsPerLogicalPixel() const { return m_twipsPerPixel * m_devicePixelRatio; }
     qreal devicePixelRatio() const { return m_image.devicePixelRatio(); }
     // No pixels at all (nothing to show).
     bool isEmpty() const { return m_image.isNull(); }

@@ -85,6 +85,8 @@ private slots:
     void platformListFallsBackToX11();
 
 private:
+    // The columns of a table of answers, which expectAnswer() checks.
+    static void addAnswerColumns();
     void expectAnswer();
 
     // A runtime folder where no compositor has its socket.
@@ -99,11 +101,7 @@ void StartupTest::initTestCase()
 
 void StartupTest::answersWithoutDisplay_data()
 {
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QStringList>("environment");
-    QTest::addColumn<int>("exitCode");
-    QTest::addColumn<QString>("output"); // pattern the whole of stdout must match
-    QTest::addColumn<QString>("errors"); // pattern the whole of stderr must match
+    addAnswerColumns();
 
     const QString usage = QStringLiteral("Usage: kestravo \\[options\\]\n(.*\n)*.*--version.*\n(.*\n)*");
     const QString version = QStringLiteral("kestravo %1\n").arg(QRegularExpression::escape(QStringLiteral(KESTRAVO_VERSION)));
@@ -174,6 +172,15 @@ void StartupTest::answersWithoutDisplay()
 
 // Runs the program with the row's arguments and environment and compares
 // its exit code and both outputs.
+void StartupTest::addAnswerColumns()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("output"); // pattern the whole of stdout must match
+    QTest::addColumn<QString>("errors"); // pattern the whole of stderr must match
+}
+
 void StartupTest::expectAnswer()
 {
     QFETCH(QStringList, arguments);
@@ -206,11 +213,7 @@ void StartupTest::expectAnswer()
 // Each case runs the same arguments under several settings.
 void StartupTest::speaksTheUsersLanguage_data()
 {
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QStringList>("environment");
-    QTest::addColumn<int>("exitCode");
-    QTest::addColumn<QString>("output"); // pattern the whole of stdout must match
-    QTest::addColumn<QString>("errors"); // pattern the whole of stderr must match
+    addAnswerColumns();
 
     const QString display = unusedDisplay();
     const struct
