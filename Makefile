@@ -23,7 +23,8 @@ run: build
 	@scripts/run.sh $(BUILD_DIR)/src/kestravo
 
 test: build
-	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	@# The arm64 picture test needs the arm64 program: `make arm64` runs it.
+	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) -LE arm64
 	@$(MAKE) --no-print-directory portable
 	@$(MAKE) --no-print-directory soak
 	@# The cross build needs an amd64 machine (Debian's cross compiler and
@@ -42,7 +43,7 @@ PORTABLE_BUILD_DIR ?= build-portable
 portable: deps
 	@test -f $(PORTABLE_BUILD_DIR)/CMakeCache.txt || cmake -S . -B $(PORTABLE_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRAVO_PORTABLE=ON -DKESTRAVO_BUILD_BENCH=OFF
 	@cmake --build $(PORTABLE_BUILD_DIR) -j $(JOBS)
-	@cd $(PORTABLE_BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) -LE 'e2e|install|program|soak'
+	@cd $(PORTABLE_BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) -LE 'e2e|install|program|soak|arm64'
 
 # The random-input soak of the window, built with AddressSanitizer and
 # UndefinedBehaviorSanitizer in a build directory of its own.
@@ -83,6 +84,7 @@ bench: build
 # x86-64 are worth.
 ARM64_BENCH_BUILD_DIR ?= build-arm64-bench
 bench-arm64: deps arm64-deps
+	@scripts/install-missing.sh --architecture arm64 libbenchmark-dev:arm64
 	@test -f $(ARM64_BENCH_BUILD_DIR)/CMakeCache.txt || cmake -S . -B $(ARM64_BENCH_BUILD_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRAVO_BUILD_TESTS=OFF
 	@cmake --build $(ARM64_BENCH_BUILD_DIR) -j $(JOBS) --target kestravo_bench
 	@QT_QPA_PLATFORM=offscreen qemu-aarch64-static -L / $(ARM64_BENCH_BUILD_DIR)/bench/kestravo_bench

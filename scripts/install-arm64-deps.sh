@@ -16,7 +16,6 @@ set -euo pipefail
 packages=(
     g++-aarch64-linux-gnu qemu-user-static
     qt6-base-dev:arm64 libx11-dev:arm64
-    libbenchmark-dev:arm64
 )
 
 exec "$(dirname "$0")/install-missing.sh" --architecture arm64 "${packages[@]}"

@@ -25,6 +25,8 @@ namespace {
 using Nanoseconds = std::int64_t;
 constexpr Nanoseconds kMillisecond = 1000000;
 
+// clock_gettime rather than steady_clock::now(): the signal handler reads
+// the time, and only the former is async-signal-safe.
 Nanoseconds monotonicNow()
 {
     timespec now{};
@@ -41,13 +43,10 @@ extern "C" void noteSignal(int)
     signalledAt = monotonicNow();
 }
 
+// The same clock as monotonicNow(), which is also steady_clock's on Linux.
 void sleepUntilMonotonic(Nanoseconds when)
 {
-    timespec until{};
-    until.tv_sec = time_t(when / (1000 * kMillisecond));
-    until.tv_nsec = long(when % (1000 * kMillisecond));
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
-    }
+    std::this_thread::sleep_until(std::chrono::steady_clock::time_point(std::chrono::nanoseconds(when)));
 }
 
 } // namespace
@@ -72,15 +71,22 @@ private slots:
         const Nanoseconds length = AnimationLoop::kStepWaitMs * kMillisecond;
         const Nanoseconds signalAfter = 40 * kMillisecond;
         const pthread_t waiter = pthread_self();
-        // The signal must land inside the wait to say anything; on a busy
-        // machine the sending thread may be late, so it tries again.
+        // A signal must land inside the wait to say anything. On a busy
+        // machine, or under an emulator, the sending thread may be late: it
+        // signals every millisecond from 40 ms on until the deadline, and the
+        // handler keeps the time of the last one. A wait begun again from a
+        // signal would still end a whole wait after the last, far past the
+        // deadline.
         for (int attempt = 0; attempt < 10; ++attempt) {
             signalledAt = 0;
             const Nanoseconds start = monotonicNow();
             const Nanoseconds deadline = start + length;
             std::thread sender([&] {
-                sleepUntilMonotonic(start + signalAfter);
-                pthread_kill(waiter, SIGUSR1);
+                for (Nanoseconds at = start + signalAfter; monotonicNow() < deadline; at += kMillisecond) {
+                    sleepUntilMonotonic(at);
+                    if (monotonicNow() < deadline)
+                        pthread_kill(waiter, SIGUSR1);
+                }
             });
             sleepUntil(std::chrono::steady_clock::time_point(std::chrono::nanoseconds(deadline)));
             const Nanoseconds end = monotonicNow();
