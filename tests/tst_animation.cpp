@@ -5,6 +5,7 @@
 // stop requests in each event pass, commands during the motion, nesting, the
 // end bound and closing.
 
+#include "ExactNumbers.h"
 #include "FakeServices.h"
 #include "ReferencePicture.h"
 #include "app/MainWindow.h"
@@ -16,8 +17,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <bit>
-#include <cstdio>
 
 Q_DECLARE_METATYPE(WindowServices::Answer)
 
@@ -32,25 +31,6 @@ double stepTime(double saved, int n)
         t = t + 0.05;
     return t;
 }
-
-// Whether two doubles are the same bit for bit; QCOMPARE on doubles allows a
-// relative difference of 1e-12.
-bool sameDouble(double actual, double expected)
-{
-    return std::bit_cast<quint64>(actual) == std::bit_cast<quint64>(expected);
-}
-
-// The double written as C writes a hexadecimal floating literal.
-QByteArray hexDouble(double value)
-{
-    char text[40];
-    std::snprintf(text, sizeof text, "%a", value);
-    return text;
-}
-
-#define COMPARE_EXACTLY(actual, expected)                                                                       \
-    QVERIFY2(sameDouble((actual), (expected)),                                                                  \
-             (QByteArray(#actual " is ") + hexDouble(actual) + ", not " + hexDouble(expected)).constData())
 
 // Whether Earth's ring shows at time t in the current view.
 bool earthShownAt(MainWindow &window, double t)
@@ -235,9 +215,9 @@ private slots:
         recordSteps(1000);
         QCOMPARE(times.size(), 1001);
         for (qsizetype i = 1; i < times.size(); ++i) {
-            if (!sameDouble(times[i], times[i - 1] + 0.05))
-                QFAIL((QByteArray("step ") + QByteArray::number(i + 1) + " at " + hexDouble(times[i]) + ", not step "
-                       + QByteArray::number(i) + "'s time " + hexDouble(times[i - 1]) + " plus 0.05")
+            if (!sameBits(times[i], times[i - 1] + 0.05))
+                QFAIL((QByteArray("step ") + QByteArray::number(i + 1) + " at " + exactText(times[i]) + ", not step "
+                       + QByteArray::number(i) + "'s time " + exactText(times[i - 1]) + " plus 0.05")
                           .constData());
         }
         const struct

@@ -9,13 +9,11 @@
 // a time in the order of the rules, and are compared bit for bit; a fused
 // multiply-add changes the last bit of several of them.
 
+#include "ExactNumbers.h"
 #include "scene/Placement.h"
 
 #include <QTest>
 
-#include <bit>
-#include <cstdint>
-#include <cstdio>
 
 namespace {
 
@@ -67,20 +65,6 @@ ViewState viewOf(View which)
     }
     view.plutoPhase = view.tilt * view.pi / 2;
     return view;
-}
-
-// Equal to the last bit: QCOMPARE would accept neighbours.
-template<typename Real>
-bool sameBits(Real actual, Real expected)
-{
-    if (std::bit_cast<std::conditional_t<sizeof(Real) == 8, std::uint64_t, std::uint32_t>>(actual)
-        == std::bit_cast<std::conditional_t<sizeof(Real) == 8, std::uint64_t, std::uint32_t>>(expected))
-        return true;
-    char message[160];
-    std::snprintf(message, sizeof message, "%a (%.17g), expected %a (%.17g)", double(actual), double(actual),
-                  double(expected), double(expected));
-    qWarning("%s", message);
-    return false;
 }
 
 } // namespace
@@ -170,8 +154,8 @@ void ArithmeticTest::planetPosition()
     const PlacementPoint p = form == Form::Still
                                  ? planetPositionInDouble(R, angle, frozen)
                                  : planetPositionInStepInDouble(R, angle, StepFrame::of(frozen), frozen.tilt);
-    QVERIFY(sameBits(p.x, x));
-    QVERIFY(sameBits(p.y, y));
+    COMPARE_EXACTLY(p.x, x);
+    COMPARE_EXACTLY(p.y, y);
 }
 
 void ArithmeticTest::plutoPosition_data()
@@ -204,8 +188,8 @@ void ArithmeticTest::plutoPosition()
     const ViewState frozen = viewOf(view);
     const PlacementPoint p = form == Form::Still ? plutoPositionInDouble(theta, frozen)
                                                  : plutoPositionInStepInDouble(theta, StepFrame::of(frozen), frozen);
-    QVERIFY(sameBits(p.x, x));
-    QVERIFY(sameBits(p.y, y));
+    COMPARE_EXACTLY(p.x, x);
+    COMPARE_EXACTLY(p.y, y);
 }
 
 void ArithmeticTest::beltPoint_data()
@@ -236,8 +220,8 @@ void ArithmeticTest::beltPoint()
     QFETCH(double, x);
     QFETCH(double, y);
     const PlacementPoint p = beltPointInDouble(horizontal, vertical, angle, viewOf(view));
-    QVERIFY(sameBits(p.x, x));
-    QVERIFY(sameBits(p.y, y));
+    COMPARE_EXACTLY(p.x, x);
+    COMPARE_EXACTLY(p.y, y);
 }
 
 void ArithmeticTest::orbitEllipse_data()
@@ -268,10 +252,10 @@ void ArithmeticTest::orbitEllipse()
     QFETCH(float, radius);
     QFETCH(float, aspect);
     const OrbitEllipse e = ::orbitEllipse(R, viewOf(view));
-    QVERIFY(sameBits(e.x, x));
-    QVERIFY(sameBits(e.y, y));
-    QVERIFY(sameBits(e.radius, radius));
-    QVERIFY(sameBits(e.aspect, aspect));
+    COMPARE_EXACTLY(e.x, x);
+    COMPARE_EXACTLY(e.y, y);
+    COMPARE_EXACTLY(e.radius, radius);
+    COMPARE_EXACTLY(e.aspect, aspect);
 }
 
 QTEST_APPLESS_MAIN(ArithmeticTest)

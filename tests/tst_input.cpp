@@ -240,9 +240,7 @@ private slots:
 
         reference::View expected = w.referenceView();
         expected.panHorizontally(right);
-        for (int i = 0; i < std::abs(down); ++i)
-            expected.panY = down > 0 ? expected.panY + double(expected.unitLen / 6.0f)
-                                     : expected.panY - double(expected.unitLen / 6.0f);
+        expected.panVertically(down);
         QCOMPARE(w.orrery().view().panX, expected.panX);
         QCOMPARE(w.orrery().view().panY, expected.panY);
         QCOMPARE(w.orrery().view().zoom, 0.5);
@@ -345,8 +343,11 @@ private slots:
         const ViewState &view = w.orrery().view();
         if (button == QLatin1String("zoomInButton"))
             QCOMPARE(view.zoom, 0.5 * 1.1);
-        else if (button == QLatin1String("rightButton"))
-            QCOMPARE(view.panX, view.unitLength / 6.0f);
+        else if (button == QLatin1String("rightButton")) {
+            reference::View expected = w.referenceView();
+            expected.panHorizontally(1);
+            QCOMPARE(view.panX, expected.panX);
+        }
         else if (button == QLatin1String("startButton"))
             QVERIFY(w.runtime.passes == 4 && startDisabledWhileMoving && !w.orrery().motion().animating);
         else if (button == QLatin1String("stopButton"))

@@ -68,7 +68,6 @@ bool isBeltColour(QRgb pixel)
 constexpr QSize kArea(800, 600);
 constexpr QSize kDesignArea(750, 539);
 
-// Sets the view values a test chooses on the program's view.
 // The load view of the test area, zoomed, tilted and panned.
 reference::View pannedView(double zoom, double tilt, int panSteps, double panY)
 {
@@ -80,6 +79,7 @@ reference::View pannedView(double zoom, double tilt, int panSteps, double panY)
     return view;
 }
 
+// Sets the view values a test chooses on the program's view.
 void applyView(SceneFixture &f, const reference::View &view)
 {
     f.view.zoom = view.zoom;

@@ -534,6 +534,16 @@ private slots:
     // Every way of looking at it must give the pixels that drawing each
     // figure at once gives (the figures' own pixels are checked above), with
     // figures that cross the bands' edges, overlap by XOR and change pen.
+    // The band tests below put figures on the edges of bands of these
+    // heights; were the bands to change, they would test nothing in particular.
+    void bandHeightsTheBandTestsAssume()
+    {
+        QCOMPARE(DeferredPicture::bandRows(2048 * 4), 32);
+        QCOMPARE(DeferredPicture::bandRows(2000 * 4), 32);
+        QCOMPARE(DeferredPicture::bandRows(1000 * 4), 65);
+        QCOMPARE(DeferredPicture::bandRows(37 * 4), 256);
+    }
+
     void bandsGiveThePictureOfFiguresDrawnAtOnce_data()
     {
         QTest::addColumn<QSize>("size");

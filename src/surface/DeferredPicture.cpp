@@ -9,6 +9,12 @@
 #include <algorithm>
 #include <cstring>
 
+int DeferredPicture::bandRows(qsizetype stride)
+{
+    constexpr qsizetype kBandBytes = 256 * 1024;
+    return int(std::clamp<qsizetype>(kBandBytes / stride, 8, 256));
+}
+
 void DeferredPicture::start(int rows)
 {
     m_rows = std::max(rows, 0);
@@ -69,8 +75,7 @@ void DeferredPicture::drawRows(QImage &picture, std::uint32_t background, int to
     // processor time, mostly waiting for memory; band by band, 6-8 ms. A
     // picture still in the cache (make bench, warm) redraws some 0.4 ms
     // slower this way, as the streaming stores always go to memory.
-    constexpr qsizetype kBandBytes = 256 * 1024;
-    const int bandRows = int(std::clamp<qsizetype>(kBandBytes / stride, 8, 256));
+    const int bandRows = DeferredPicture::bandRows(stride);
     const int firstBand = m_readyRows / bandRows;
     const int lastBand = bottom / bandRows;
     sortIntoBands(bandRows, firstBand, lastBand);

@@ -28,6 +28,10 @@ public:
     // A new picture `rows` rows high, of the background only: every row is
     // still to be drawn. The figures kept so far are dropped.
     void start(int rows);
+    // The rows of a band for pixel rows `stride` bytes long: 256 KiB at most,
+    // which stays in the cache, and between 8 and 256 rows.
+    static int bandRows(qsizetype stride);
+
     // Rows are still to be drawn.
     bool isPending() const { return m_readyRows < m_rows; }
     // The rows from the top that are drawn, and the rows below still hold

@@ -100,6 +100,12 @@ struct View
         for (int i = 0; i < std::abs(steps); ++i)
             panX = steps > 0 ? panX + unitLen / 6.0f : panX - unitLen / 6.0f;
     }
+    // Down for steps > 0: each step added in double precision.
+    void panVertically(int steps)
+    {
+        for (int i = 0; i < std::abs(steps); ++i)
+            panY = steps > 0 ? panY + double(unitLen / 6.0f) : panY - double(unitLen / 6.0f);
+    }
 };
 
 struct Point
