@@ -10,10 +10,11 @@
 #include "ChildProcess.h"
 #include "Picture.h"
 #include "ProgramUnderTest.h"
+#include "ReferenceBodies.h"
 #include "SceneRules.h"
+#include "ScreenWatch.h"
 #include "VirtualDesktop.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTest>
@@ -23,20 +24,21 @@
 
 namespace {
 
+using screen::kTitle;
+
+// Smaller than the desktop of the end-to-end tests (screen::kScreen): the
+// emulated program draws every pixel many times slower, and each picture is
+// compared pixel for pixel; any size both desktops share will do.
 const QSize kScreen(1024, 768);
-const QString kTitle = QStringLiteral("Kestravo");
 
 // Qt under emulation starts and draws many times slower than natively: the
-// waits are long, and each returns as soon as its condition holds.
+// waits are long, and each returns as soon as its condition holds. A picture
+// counts as finished once it has stayed the same for 1.5 s.
 constexpr int kPatienceMs = 180000;
-// A picture counts as finished once it has stayed the same this long.
-constexpr int kStillMs = 1500;
-constexpr int kPollMs = 100;
+constexpr screen::Patience kEmulated{.waitMs = kPatienceMs, .stillMs = 1500, .pollMs = 100};
 
-// The belt lies between orbit factors 3 and 4; its dots are drawn with the
-// scene's pen of 3 pixels. The margin keeps a dot on the edge out of the comparison.
-constexpr double kBeltInner = 3;
-constexpr double kBeltOuter = 4;
+// The belt's dots are drawn with the scene's pen of 3 pixels. The margin
+// keeps a dot on the edge out of the comparison.
 constexpr double kBeltMarginPx = 4;
 
 // The reset button ("复原"): 8760 twips from the left of the button row.
@@ -63,7 +65,7 @@ struct Belt
             const double dy = (p.y() - centre.y()) / b;
             return dx * dx + dy * dy <= 1;
         };
-        return inside(kBeltOuter, kBeltMarginPx) && !inside(kBeltInner, -kBeltMarginPx);
+        return inside(reference::kBeltOuter, kBeltMarginPx) && !inside(reference::kBeltInner, -kBeltMarginPx);
     }
 };
 
@@ -151,61 +153,32 @@ bool Arm64PictureTest::startOn(Run &run, const QString &program, const QStringLi
 {
     // The pointer rests low in the drawing area, off the buttons.
     run.desktop.moveMouse(QPoint(40, kScreen.height() - 40));
-    run.program.setProcessEnvironment(run.desktop.environment());
-    run.program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    run.program.setStandardOutputFile(QProcess::nullDevice());
-    run.program.start(program, arguments);
-    if (!run.program.waitForStarted(kPatienceMs)) {
-        qWarning("%s: %s", run.name, qPrintable(run.program.errorString()));
-        return false;
-    }
     // The emulator runs the program in its own process: the window's process
     // is the one started here.
-    const bool shown = waitFor(
-        [&run] {
-            const QList<quint64> windows = run.desktop.visibleWindows(run.program.processId(), kTitle);
-            run.window = windows.size() == 1 ? windows.first() : 0;
-            if (!run.window)
-                return false;
-            const auto facts = run.desktop.windowFacts(run.window);
-            return facts && facts->states.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_VERT"))
-                   && facts->states.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_HORZ"))
-                   && run.desktop.focusedWindow() == run.window;
-        },
-        kPatienceMs, kPollMs);
-    if (!shown)
-        qWarning("%s: no maximized window titled \"Kestravo\" with the focus", run.name);
-    return shown;
+    QString failure;
+    const auto opened =
+        screen::openProgram(run.desktop, run.program, program, arguments, kTitle, &failure, kEmulated);
+    if (!opened) {
+        qWarning("%s: %s", run.name, qPrintable(failure));
+        return false;
+    }
+    run.window = opened->id;
+    return true;
 }
 
 QImage Arm64PictureTest::stillPicture(Run &run, const QString &what)
 {
-    QImage last;
-    QElapsedTimer unchanged;
-    const bool settled = waitFor(
-        [&] {
-            const QImage shot = run.desktop.screenshot();
-            if (shot.isNull())
-                return false;
-            if (shot != last) {
-                last = shot;
-                unchanged.start();
-                return false;
-            }
-            if (unchanged.elapsed() < kStillMs)
-                return false;
+    return screen::waitForStillPicture(
+        run.desktop,
+        [&run](const QImage &shot) {
             const auto facts = run.desktop.windowFacts(run.window);
             const auto area = facts ? picture::findDrawingArea(shot, facts->client, rules::kBackground)
                                     : std::nullopt;
-            if (!area)
-                return false;
-            run.drawingArea = *area;
-            return true;
+            if (area)
+                run.drawingArea = *area;
+            return area.has_value();
         },
-        kPatienceMs, kPollMs);
-    if (!settled)
-        qWarning("%s: the picture %s never settled", run.name, qPrintable(what));
-    return settled ? last : QImage();
+        QStringLiteral("the picture %1 (%2)").arg(what, QString::fromUtf8(run.name)), kEmulated);
 }
 
 void Arm64PictureTest::picturesEqualTheBuildMachines()
@@ -238,12 +211,13 @@ void Arm64PictureTest::picturesEqualTheBuildMachines()
         QCOMPARE(m_arm64.drawingArea, m_native.drawingArea);
 
         const QRect area = m_native.drawingArea;
-        const double scale = 0.5 * std::pow(1.1, step.zoomIns) * (area.height() / 3.0);
-        const Belt belt{QPointF(area.topLeft()) + QPointF(area.width() / 2.0, area.height() / 2.0)
-                            + QPointF(step.pans) * (area.height() / 18.0),
-                        scale, 1 - 0.045 * step.tiltsToSide};
+        const rules::View view{QPointF(area.topLeft()), QSizeF(area.size()), 0.5 * std::pow(1.1, step.zoomIns),
+                               1 - 0.045 * step.tiltsToSide};
+        const Belt belt{view.sun() + QPointF(step.pans) * (area.height() / 18.0), view.scale(), view.tilt};
         // Not two empty screens: the Sun is where the commands put it.
         QVERIFY2(picture::findColour(native, rules::kSunColour, picture::Disc{belt.centre, 2}).pixels > 0, step.name);
+        // Every pixel is counted, not only the first that differs: the log and
+        // a failure say how many were compared and how many differ.
         int differing = 0;
         int masked = 0;
         QString first;

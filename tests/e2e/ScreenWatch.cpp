@@ -3,6 +3,7 @@
 
 #include "ScreenWatch.h"
 
+#include "ChildProcess.h"
 #include "Picture.h"
 #include "ProgramUnderTest.h"
 
@@ -15,15 +16,9 @@
 
 namespace screen {
 
-bool waitFor(const std::function<bool()> &condition)
+bool waitFor(const std::function<bool()> &condition, const Patience &patience)
 {
-    const QDeadlineTimer deadline(kPatienceMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(kPollMs);
-    }
-    return true;
+    return ::waitFor(condition, patience.waitMs, patience.pollMs);
 }
 
 namespace {
@@ -55,9 +50,10 @@ QImage waitForPicture(const VirtualDesktop &desktop, const Accept &accept, const
     return keepForInspection(shot, what);
 }
 
-QImage waitForStillPicture(const VirtualDesktop &desktop, const Accept &accept, const QString &what)
+QImage waitForStillPicture(const VirtualDesktop &desktop, const Accept &accept, const QString &what,
+                           const Patience &patience)
 {
-    const QDeadlineTimer deadline(kPatienceMs);
+    const QDeadlineTimer deadline(patience.waitMs);
     QImage last;
     QElapsedTimer unchanged;
     while (!deadline.hasExpired()) {
@@ -65,22 +61,23 @@ QImage waitForStillPicture(const VirtualDesktop &desktop, const Accept &accept, 
         if (!shot.isNull() && shot != last) {
             last = shot;
             unchanged.start();
-        } else if (!shot.isNull() && unchanged.elapsed() >= kStillMs && (!accept || accept(shot))) {
+        } else if (!shot.isNull() && unchanged.elapsed() >= patience.stillMs && (!accept || accept(shot))) {
             return shot;
         }
-        QThread::msleep(kPollMs);
+        QThread::msleep(static_cast<unsigned long>(patience.pollMs));
     }
     return keepForInspection(last, what);
 }
 
 std::optional<ProgramWindow> openProgram(const VirtualDesktop &desktop, QProcess &program, const QString &path,
-                                         const QString &title, QString *failure)
+                                         const QStringList &arguments, const QString &title, QString *failure,
+                                         const Patience &patience)
 {
     program.setProcessEnvironment(desktop.environment());
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program.setStandardOutputFile(QProcess::nullDevice());
-    program.start(path, {});
-    if (!program.waitForStarted(kPatienceMs)) {
+    program.start(path, arguments);
+    if (!program.waitForStarted(patience.waitMs)) {
         *failure = program.errorString();
         return std::nullopt;
     }
@@ -91,7 +88,7 @@ std::optional<ProgramWindow> openProgram(const VirtualDesktop &desktop, QProcess
         const QList<quint64> windows = desktop.visibleWindows(program.processId(), title);
         window.id = windows.size() == 1 ? windows.first() : 0;
         return window.id != 0 && desktop.focusedWindow() == window.id;
-    });
+    }, patience);
     if (!shown) {
         *failure = QStringLiteral("the program showed no window titled \"%1\" that took the focus").arg(title);
         return std::nullopt;
@@ -101,7 +98,7 @@ std::optional<ProgramWindow> openProgram(const VirtualDesktop &desktop, QProcess
         const auto facts = desktop.windowFacts(window.id);
         return facts && facts->states.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_VERT"))
                && facts->states.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_HORZ"));
-    });
+    }, patience);
     if (!maximized) {
         *failure = QStringLiteral("the window did not open maximized");
         return std::nullopt;
@@ -118,7 +115,7 @@ std::optional<ProgramWindow> openProgram(const VirtualDesktop &desktop, QProcess
             window.view = rules::View{QPointF(area->topLeft()), QSizeF(area->size())};
             return picture::findColour(shot, rules::kSunColour, picture::Disc{window.view.sun(), 2}).pixels > 0;
         },
-        QStringLiteral("start-up picture with the Sun in the middle of a drawing area"));
+        QStringLiteral("start-up picture with the Sun in the middle of a drawing area"), patience);
     if (window.picture.isNull()) {
         *failure = QStringLiteral("the start-up picture never settled with the Sun in the middle");
         return std::nullopt;
@@ -148,7 +145,7 @@ void ProgramOnDesktopTest::init()
     QVERIFY(m_desktop.moveMouse(QPoint(40, kScreen.height() - 40)));
 
     QString failure;
-    const auto opened = openProgram(m_desktop, m_program, programPath(), kTitle, &failure);
+    const auto opened = openProgram(m_desktop, m_program, programPath(), {}, kTitle, &failure);
     QVERIFY2(opened, qPrintable(failure));
     m_window = opened->id;
     m_view = opened->view;
@@ -157,10 +154,7 @@ void ProgramOnDesktopTest::init()
 
 void ProgramOnDesktopTest::cleanup()
 {
-    if (m_program.state() != QProcess::NotRunning) {
-        m_program.kill();
-        m_program.waitForFinished(kPatienceMs);
-    }
+    stopProcess(m_program);
 }
 
 } // namespace screen

@@ -37,10 +37,6 @@ private slots:
     void restingPointerNamesTheBody();
 
 private:
-    QImage stillPicture(const screen::Accept &accept, const QString &what)
-    {
-        return screen::waitForStillPicture(m_desktop, accept, what);
-    }
     bool orbitSeen(const QImage &shot, const View &view, double R) const;
     // The program's visible tooltip windows, each with its place on the screen.
     QList<QRect> toolTips() const;
@@ -57,8 +53,9 @@ void ClassroomTest::wheelZoomsOneStepPerNotch()
     QVERIFY(m_desktop.run(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("4")}));
     View zoomed = m_view;
     zoomed.zoom = 0.5 * 1.1;
-    QVERIFY2(!stillPicture([&](const QImage &s) { return orbitSeen(s, zoomed, 1.02) && !orbitSeen(s, m_view, 1.02); },
-                           QStringLiteral("the Earth's orbit 1.1 times as wide"))
+    QVERIFY2(!waitForStillPicture(
+                 [&](const QImage &s) { return orbitSeen(s, zoomed, 1.02) && !orbitSeen(s, m_view, 1.02); },
+                 QStringLiteral("the Earth's orbit 1.1 times as wide"))
                   .isNull(),
              "one notch of the wheel away from the user did not zoom in one step");
 
@@ -67,8 +64,9 @@ void ClassroomTest::wheelZoomsOneStepPerNotch()
                            QStringLiteral("--delay"), QStringLiteral("100"), QStringLiteral("5")}));
     View shrunk = m_view;
     shrunk.zoom = 0.5 * 1.1 / 1.1 / 1.1;
-    QVERIFY2(!stillPicture([&](const QImage &s) { return orbitSeen(s, shrunk, 1.02) && !orbitSeen(s, zoomed, 1.02); },
-                           QStringLiteral("the Earth's orbit 1.1 times narrower than at the start"))
+    QVERIFY2(!waitForStillPicture(
+                 [&](const QImage &s) { return orbitSeen(s, shrunk, 1.02) && !orbitSeen(s, zoomed, 1.02); },
+                 QStringLiteral("the Earth's orbit 1.1 times narrower than at the start"))
                   .isNull(),
              "two notches toward the user did not zoom out two steps");
 }
@@ -77,13 +75,13 @@ void ClassroomTest::doubleClickHidesThePlanetsOnce()
 {
     // A double-click (two presses 50 ms apart) is one click: the planets go,
     // and stay gone.
-    const QPoint free = (m_view.origin + QPointF(40, m_view.size.height() - 40)).toPoint();
+    const QPoint free = freeSpot();
     QVERIFY(m_desktop.moveMouse(free));
     QVERIFY(m_desktop.run(QStringLiteral("xdotool"),
                           {QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
                            QStringLiteral("--delay"), QStringLiteral("50"), QStringLiteral("1")}));
     const rules::Planet &earth = rules::kPlanets[2];
-    const QImage hidden = stillPicture(
+    const QImage hidden = waitForStillPicture(
         [&](const QImage &s) {
             return s != m_startPicture
                    && picture::findColour(s, earth.colour, Disc{m_view.planet(earth, 0), rules::reachPx(earth)}).pixels
@@ -93,7 +91,8 @@ void ClassroomTest::doubleClickHidesThePlanetsOnce()
     QVERIFY2(!hidden.isNull(), "after a double-click the planets are still there");
     // One more click brings them back, to the very picture of the start.
     QVERIFY(m_desktop.click(free));
-    QVERIFY(!stillPicture([&](const QImage &s) { return s == m_startPicture; }, QStringLiteral("the planets back"))
+    QVERIFY(!waitForStillPicture([&](const QImage &s) { return s == m_startPicture; },
+                                 QStringLiteral("the planets back"))
                  .isNull());
 }
 
@@ -108,30 +107,29 @@ void ClassroomTest::returnAtStartUpStartsTheMotion()
                      [&] {
                          frame = m_desktop.screenshot();
                          return !frame.isNull() && frame != before;
-                     },
-                     kPatienceMs, 20),
+                     }),
                  "after Return the planets do not move");
     }
     QVERIFY(m_desktop.pressKeys(QStringLiteral("F8")));
-    QVERIFY(!stillPicture({}, QStringLiteral("the planets standing after F8")).isNull());
+    QVERIFY(!waitForStillPicture({}, QStringLiteral("the planets standing after F8")).isNull());
 }
 
 void ClassroomTest::restingPointerNamesTheBody()
 {
     // Nothing away from the bodies.
-    QVERIFY2(toolTipAfterRestingAt(m_view.origin + QPointF(40, m_view.size.height() - 40)).isNull(),
-             "a tooltip appeared away from every body");
+    QVERIFY2(toolTipAfterRestingAt(freeSpot()).isNull(), "a tooltip appeared away from every body");
     // The Sun's name is two characters wide.
     const QRect sun = toolTipAfterRestingAt(m_view.sun());
     QVERIFY2(!sun.isNull(), "no tooltip over the Sun");
 
     // In the whole system's view, Uranus at time 0 stands right of the Sun;
     // its name is three characters wide, one more than the Sun's.
-    QVERIFY(m_desktop.moveMouse((m_view.origin + QPointF(40, m_view.size.height() - 40)).toPoint()));
+    QVERIFY(m_desktop.moveMouse(freeSpot()));
     QVERIFY(m_desktop.pressKeys(QStringLiteral("F3")));
     View whole = m_view;
     whole.zoom = 0.04;
-    QVERIFY(!stillPicture([&](const QImage &s) { return orbitSeen(s, whole, 29.95); }, QStringLiteral("the whole system"))
+    QVERIFY(!waitForStillPicture([&](const QImage &s) { return orbitSeen(s, whole, 29.95); },
+                                 QStringLiteral("the whole system"))
                  .isNull());
     const QRect uranus = toolTipAfterRestingAt(whole.planet(rules::kPlanets[6], 0));
     QVERIFY2(!uranus.isNull(), "no tooltip over Uranus");
@@ -144,8 +142,8 @@ void ClassroomTest::restingPointerNamesTheBody()
                             .arg(sun.width()).arg(sun.height()).arg(uranus.width()).arg(uranus.height())));
 
     // Hidden by a click, Uranus has no name.
-    QVERIFY(m_desktop.click((m_view.origin + QPointF(40, m_view.size.height() - 40)).toPoint()));
-    QVERIFY(!stillPicture(
+    QVERIFY(m_desktop.click(freeSpot()));
+    QVERIFY(!waitForStillPicture(
                  [&](const QImage &s) {
                      const rules::Planet &p = rules::kPlanets[6];
                      return toolTips().isEmpty()
@@ -188,8 +186,8 @@ QRect ClassroomTest::toolTipAfterRestingAt(QPointF at)
     // Wait until a tooltip shown before has gone, then rest the pointer
     // there: a tooltip comes after some 700 ms of rest, and goes 10 s later.
     if (!toolTips().isEmpty()) {
-        m_desktop.moveMouse((m_view.origin + QPointF(40, m_view.size.height() - 40)).toPoint());
-        waitFor([this] { return toolTips().isEmpty(); }, kPatienceMs);
+        m_desktop.moveMouse(freeSpot());
+        waitFor([this] { return toolTips().isEmpty(); }, {.waitMs = kPatienceMs, .pollMs = 50});
     }
     if (!m_desktop.moveMouse(at.toPoint()))
         return {};
@@ -202,7 +200,7 @@ QRect ClassroomTest::toolTipAfterRestingAt(QPointF at)
             tip = tips.size() == 1 ? tips.first() : QRect();
             return !tip.isNull();
         },
-        3000);
+        {.waitMs = 3000, .pollMs = 50});
     return tip;
 }
 

@@ -100,16 +100,7 @@ private slots:
     void ctrlCCopiesThePictureWithoutTheButtons();
 
 private:
-    using Accept = screen::Accept;
-
-    // Screenshots until one is accepted; a null image if none was in time.
-    QImage waitForPicture(const Accept &accept, const QString &what);
-    // Screenshots until the picture stays the same for a while and is accepted.
-    QImage waitForStillPicture(const Accept &accept, const QString &what);
-    bool waitFor(const std::function<bool()> &condition);
-
     QList<quint64> programWindows() const { return m_desktop.visibleWindows(m_program.processId(), kTitle); }
-    QPoint freeSpot() const;
     QRectF sky(const View &view) const; // the drawing area below the buttons
     QList<Disc> planetDiscs(const View &view, double t) const;
     // The planets' colours found in their discs, one line each; empty if none.
@@ -661,12 +652,6 @@ void DesktopTest::ctrlCCopiesThePictureWithoutTheButtons()
             != shot.copy(buttonRect(m_view, 4110).toAlignedRect()));
 }
 
-QPoint DesktopTest::freeSpot() const
-{
-    // Bottom left of the drawing area: off the buttons and away from the planets.
-    return (m_view.origin + QPointF(40, m_view.size.height() - 40)).toPoint();
-}
-
 QRectF DesktopTest::sky(const View &view) const
 {
     return QRectF(view.origin + QPointF(0, kButtonRowPx + 1), view.size - QSizeF(0, kButtonRowPx + 1));
@@ -727,21 +712,6 @@ DesktopTest::TimeFit DesktopTest::readBackTime(const QImage &shot, double maxT) 
         }
     }
     return fit;
-}
-
-bool DesktopTest::waitFor(const std::function<bool()> &condition)
-{
-    return screen::waitFor(condition);
-}
-
-QImage DesktopTest::waitForPicture(const Accept &accept, const QString &what)
-{
-    return screen::waitForPicture(m_desktop, accept, what);
-}
-
-QImage DesktopTest::waitForStillPicture(const Accept &accept, const QString &what)
-{
-    return screen::waitForStillPicture(m_desktop, accept, what);
 }
 
 QTEST_GUILESS_MAIN(DesktopTest)
