@@ -88,9 +88,11 @@ QString reasonAgainst(const PlatformTrial &trial)
     case PlatformStatus::Unknown:
         return QCoreApplication::translate("Startup", "%1: not installed").arg(trial.name);
     case PlatformStatus::WaylandUnreachable:
-        return QCoreApplication::translate("Startup", "%1: no Wayland compositor answers at %2").arg(trial.name, trial.detail);
+        return QCoreApplication::translate("Startup", "%1: no Wayland compositor answers at %2")
+            .arg(trial.name, trial.detail);
     case PlatformStatus::WaylandNoRuntimeDir:
-        return QCoreApplication::translate("Startup", "%1: %2 is not set").arg(trial.name, QStringLiteral("XDG_RUNTIME_DIR"));
+        return QCoreApplication::translate("Startup", "%1: %2 is not set")
+            .arg(trial.name, QStringLiteral("XDG_RUNTIME_DIR"));
     }
     switch (trial.display) {
     case DisplayStatus::Available:
