@@ -31,8 +31,8 @@ constexpr int kPatienceMs = 20000;
 QProcessEnvironment environmentWith(const QStringList &settings)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE", "LANGUAGE", "LC_ALL",
-                             "LC_MESSAGES"})
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE",
+                             "LANGUAGE", "LC_ALL", "LC_MESSAGES"})
         environment.remove(QString::fromLatin1(name));
     environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
     for (const QString &setting : settings) {
@@ -100,7 +100,8 @@ public:
             return false;
         std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
         m_listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-        return m_listening >= 0 && ::bind(m_listening, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0
+        return m_listening >= 0
+               && ::bind(m_listening, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0
                && ::listen(m_listening, 8) == 0;
     }
 
@@ -127,7 +128,10 @@ public:
     // Accepts and closes whatever connections wait; how many so far.
     int dropConnections()
     {
-        for (int connection; m_listening >= 0 && (connection = ::accept4(m_listening, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) {
+        while (m_listening >= 0) {
+            const int connection = ::accept4(m_listening, nullptr, nullptr, SOCK_CLOEXEC);
+            if (connection < 0)
+                break;
             ::close(connection);
             ++m_connections;
         }
@@ -266,7 +270,8 @@ void StartupTest::answersWithoutDisplay_data()
     // what stands in its way.
     QTest::newRow("QT_QPA_PLATFORM=wayland;xcb without a compositor or a display")
         << QStringList{}
-        << QStringList{QStringLiteral("QT_QPA_PLATFORM=wayland;xcb"), QStringLiteral("XDG_RUNTIME_DIR=") + m_emptyRuntime.path()}
+        << QStringList{QStringLiteral("QT_QPA_PLATFORM=wayland;xcb"),
+                       QStringLiteral("XDG_RUNTIME_DIR=") + m_emptyRuntime.path()}
         << 1 << QString()
         << QStringLiteral("kestravo: none of the window system platforms 'wayland;xcb' can start \\(wayland: no Wayland "
                           "compositor answers at %1; xcb: DISPLAY is not set\\)\n")
