@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDialog>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -78,6 +79,52 @@ bool reportUnusablePlatform(const CommandLine &commandLine)
     return true;
 }
 
+// Why one platform of a list cannot start, in a few words after its name.
+QString reasonAgainst(const PlatformTrial &trial)
+{
+    switch (trial.platform) {
+    case PlatformStatus::Usable:
+        break;
+    case PlatformStatus::Unknown:
+        return QCoreApplication::translate("Startup", "%1: not installed").arg(trial.name);
+    case PlatformStatus::WaylandUnreachable:
+        return QCoreApplication::translate("Startup", "%1: no Wayland compositor answers at %2")
+            .arg(trial.name, trial.detail);
+    case PlatformStatus::WaylandNoRuntimeDir:
+        return QCoreApplication::translate("Startup", "%1: %2 is not set")
+            .arg(trial.name, QStringLiteral("XDG_RUNTIME_DIR"));
+    }
+    switch (trial.display) {
+    case DisplayStatus::Available:
+        break;
+    case DisplayStatus::NotNamed:
+        return QCoreApplication::translate("Startup", "%1: %2 is not set").arg(trial.name, QStringLiteral("DISPLAY"));
+    case DisplayStatus::Unreachable:
+        return QCoreApplication::translate("Startup", "%1: cannot open display %2").arg(trial.name, trial.detail);
+    }
+    return trial.name;
+}
+
+// Qt tries a list such as "wayland;xcb" in turn and aborts when none starts;
+// say in one line why each cannot. A list with an entry that may start is
+// left to Qt.
+bool reportUnusablePlatformList(const CommandLine &commandLine)
+{
+    const QList<PlatformTrial> trials =
+        checkPlatformList(commandLine.platform, commandLine.platformPluginPath, commandLine.display);
+    if (trials.isEmpty() || std::any_of(trials.cbegin(), trials.cend(), [](const PlatformTrial &trial) {
+            return trial.mayStart();
+        }))
+        return false;
+    QStringList reasons;
+    for (const PlatformTrial &trial : trials)
+        reasons.append(reasonAgainst(trial));
+    complain(QCoreApplication::translate("Startup", "none of the window system platforms '%1' can start (%2)")
+                 .arg(chosenPlatform(commandLine.platform),
+                      reasons.join(QCoreApplication::translate("Startup", "; ", "between the platforms of a list"))));
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -97,7 +144,8 @@ int main(int argc, char *argv[])
         const CommandLine commandLine = readCommandLine(argumentList(argc, argv));
         if (commandLine.exitCode)
             return *commandLine.exitCode;
-        if (reportUnusablePlatform(commandLine) || reportMissingDisplay(commandLine))
+        if (reportUnusablePlatformList(commandLine) || reportUnusablePlatform(commandLine)
+            || reportMissingDisplay(commandLine))
             return 1;
     }
 

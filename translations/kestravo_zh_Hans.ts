@@ -51,5 +51,30 @@
         <source>cannot connect to a Wayland compositor (%1 is not set); outside a Wayland desktop use %2</source>
         <translation>无法连接 Wayland 合成器（未设置 %1）；不在 Wayland 桌面上时请使用 %2</translation>
     </message>
+    <message>
+        <source>%1: not installed</source>
+        <translation>%1：未安装</translation>
+    </message>
+    <message>
+        <source>%1: no Wayland compositor answers at %2</source>
+        <translation>%1：%2 处没有 Wayland 合成器应答</translation>
+    </message>
+    <message>
+        <source>%1: %2 is not set</source>
+        <translation>%1：未设置 %2</translation>
+    </message>
+    <message>
+        <source>%1: cannot open display %2</source>
+        <translation>%1：无法打开显示器 %2</translation>
+    </message>
+    <message>
+        <source>none of the window system platforms &apos;%1&apos; can start (%2)</source>
+        <translation>平台列表“%1”中没有一个窗口系统平台能启动（%2）</translation>
+    </message>
+    <message>
+        <source>; </source>
+        <comment>between the platforms of a list</comment>
+        <translation>；</translation>
+    </message>
 </context>
 </TS>

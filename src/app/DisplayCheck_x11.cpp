@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "DisplayCheck.h"
+#include "PlatformCheck.h"
 
 #include <X11/Xlib.h>
 
@@ -24,13 +25,12 @@ QString environmentValue(const char *name)
 DisplayStatus checkDisplay(const QString &platform, const QString &display, QString *displayName)
 {
     displayName->clear();
-    QString chosen = platform.isEmpty() ? environmentValue("QT_QPA_PLATFORM") : platform;
-    // "xcb;wayland" is a list Qt tries in order: an entry that fails here may
-    // be followed by one that works.
-    if (chosen.contains(QLatin1Char(';')))
+    // "xcb;wayland" is a list Qt tries in order, judged entry by entry in
+    // checkPlatformList(); "xcb:option=value" carries plugin options.
+    const QStringList names = platformNames(chosenPlatform(platform));
+    if (names.size() > 1)
         return DisplayStatus::Available;
-    // "xcb:option=value" carries plugin options.
-    chosen = chosen.section(QLatin1Char(':'), 0, 0).trimmed();
+    const QString chosen = names.value(0);
     if (!chosen.isEmpty() && chosen != QLatin1String("xcb"))
         return DisplayStatus::Available;
     if (chosen.isEmpty() && !environmentValue("WAYLAND_DISPLAY").isEmpty())

@@ -24,6 +24,18 @@ void addKeys(const QJsonObject &metaData, QStringList *names)
         names->append(key.toString().toLower());
 }
 
+// One plugin by its name: installed, and for Wayland, a compositor to talk to.
+PlatformStatus checkPlugin(const QString &name, const QStringList &installed, QString *detail)
+{
+    if (!installed.contains(name)) {
+        *detail = name;
+        return PlatformStatus::Unknown;
+    }
+    if (name.startsWith(QLatin1String("wayland")))
+        return checkWaylandCompositor(detail);
+    return PlatformStatus::Usable;
+}
+
 } // namespace
 
 QStringList installedPlatforms(const QString &pluginPath)
@@ -53,19 +65,54 @@ QStringList installedPlatforms(const QString &pluginPath)
     return names;
 }
 
+QString chosenPlatform(const QString &platform)
+{
+    return platform.isEmpty() ? qEnvironmentVariable("QT_QPA_PLATFORM") : platform;
+}
+
+QStringList platformNames(const QString &platform)
+{
+    // As QGuiApplication reads it: " xcb" is no plugin's name, and Qt says so.
+    QStringList names;
+    for (const QString &entry : platform.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QStringList nameAndOptions = entry.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+        if (!nameAndOptions.isEmpty())
+            names.append(nameAndOptions.first().toLower());
+    }
+    return names;
+}
+
 PlatformStatus checkPlatform(const QString &platform, const QString &pluginPath, QString *detail)
 {
     detail->clear();
-    const QString chosen = platform.isEmpty() ? qEnvironmentVariable("QT_QPA_PLATFORM") : platform;
-    if (chosen.trimmed().isEmpty() || chosen.contains(QLatin1Char(';')))
+    const QString chosen = chosenPlatform(platform);
+    if (chosen.isEmpty())
         return PlatformStatus::Usable;
-    // "wayland:option=value" carries plugin options.
-    const QString name = chosen.section(QLatin1Char(':'), 0, 0).trimmed().toLower();
-    if (!installedPlatforms(pluginPath).contains(name)) {
-        *detail = name;
+    const QStringList names = platformNames(chosen);
+    if (names.size() > 1)
+        return PlatformStatus::Usable;
+    if (names.isEmpty()) {
+        // ";" or ":" names no plugin at all.
+        *detail = chosen;
         return PlatformStatus::Unknown;
     }
-    if (name.startsWith(QLatin1String("wayland")))
-        return checkWaylandCompositor(detail);
-    return PlatformStatus::Usable;
+    return checkPlugin(names.first(), installedPlatforms(pluginPath), detail);
+}
+
+QList<PlatformTrial> checkPlatformList(const QString &platform, const QString &pluginPath, const QString &display)
+{
+    const QStringList names = platformNames(chosenPlatform(platform));
+    if (names.size() < 2)
+        return {};
+    const QStringList installed = installedPlatforms(pluginPath);
+    QList<PlatformTrial> trials;
+    for (const QString &name : names) {
+        PlatformTrial trial;
+        trial.name = name;
+        trial.platform = checkPlugin(name, installed, &trial.detail);
+        if (trial.platform == PlatformStatus::Usable)
+            trial.display = checkDisplay(name, display, &trial.detail);
+        trials.append(trial);
+    }
+    return trials;
 }

@@ -5,8 +5,8 @@
 
 // Where Wayland is not at home, or when the portable build is chosen: Qt's
 // Wayland plugin judges for itself.
-PlatformStatus checkWaylandCompositor(QString *socket)
+PlatformStatus checkWaylandCompositor(QString *socketPath)
 {
-    socket->clear();
+    socketPath->clear();
     return PlatformStatus::Usable;
 }

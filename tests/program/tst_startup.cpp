@@ -13,7 +13,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <csignal>
+#include <cstring>
 
 
 namespace {
@@ -26,8 +31,8 @@ constexpr int kPatienceMs = 20000;
 QProcessEnvironment environmentWith(const QStringList &settings)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE", "LANGUAGE", "LC_ALL",
-                             "LC_MESSAGES"})
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE",
+                             "LANGUAGE", "LC_ALL", "LC_MESSAGES"})
         environment.remove(QString::fromLatin1(name));
     environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
     for (const QString &setting : settings) {
@@ -68,6 +73,77 @@ bool waitUntil(const std::function<bool()> &condition)
     return waitFor(condition, kPatienceMs, 20);
 }
 
+// Stands in for a Wayland compositor where the program only connects: it
+// listens at a path, or hands the program one end of a connection through
+// WAYLAND_SOCKET, and drops every connection it gets without a word. Qt's
+// Wayland client, once the program lets it run, finds its connection broken
+// and ends the program.
+class DroppingCompositor
+{
+public:
+    DroppingCompositor() = default;
+    DroppingCompositor(const DroppingCompositor &) = delete;
+    DroppingCompositor &operator=(const DroppingCompositor &) = delete;
+    ~DroppingCompositor()
+    {
+        for (const int descriptor : {m_listening, m_handed})
+            if (descriptor >= 0)
+                ::close(descriptor);
+    }
+
+    bool listen(const QString &path)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (std::size_t(name.size()) >= sizeof address.sun_path)
+            return false;
+        std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
+        m_listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        return m_listening >= 0
+               && ::bind(m_listening, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0
+               && ::listen(m_listening, 8) == 0;
+    }
+
+    // The descriptor of the program's end, inherited by the program; the
+    // compositor's end is closed at once.
+    int handOver()
+    {
+        int pair[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0)
+            return -1;
+        ::close(pair[0]);
+        m_handed = pair[1];
+        return m_handed;
+    }
+
+    // After the program has started, the handed end is only the program's.
+    void forgetHandedEnd()
+    {
+        if (m_handed >= 0)
+            ::close(m_handed);
+        m_handed = -1;
+    }
+
+    // Accepts and closes whatever connections wait; how many so far.
+    int dropConnections()
+    {
+        while (m_listening >= 0) {
+            const int connection = ::accept4(m_listening, nullptr, nullptr, SOCK_CLOEXEC);
+            if (connection < 0)
+                break;
+            ::close(connection);
+            ++m_connections;
+        }
+        return m_connections;
+    }
+
+private:
+    int m_listening = -1;
+    int m_handed = -1;
+    int m_connections = 0;
+};
+
 } // namespace
 
 class StartupTest : public QObject
@@ -83,6 +159,8 @@ private slots:
     void runsAndEndsOnSignal_data();
     void runsAndEndsOnSignal();
     void platformListFallsBackToX11();
+    void leavesReachableCompositorToQt_data();
+    void leavesReachableCompositorToQt();
 
 private:
     // The columns of a table of answers, which expectAnswer() checks.
@@ -91,11 +169,18 @@ private:
 
     // A runtime folder where no compositor has its socket.
     QTemporaryDir m_emptyRuntime;
+    // Files the cases read: a screen for the headless platform.
+    QTemporaryDir m_files;
 };
 
 void StartupTest::initTestCase()
 {
     QVERIFY(m_emptyRuntime.isValid());
+    QVERIFY(m_files.isValid());
+    QFile screens(m_files.filePath(QStringLiteral("screens.json")));
+    QVERIFY(screens.open(QIODevice::WriteOnly));
+    screens.write(R"({"screens": [{"name": "Board", "x": 0, "y": 0, "width": 1024, "height": 768,)"
+                  R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
     QVERIFY2(QFileInfo(programPath()).isExecutable(), qPrintable(programPath() + QStringLiteral(" is not built")));
 }
 
@@ -145,8 +230,12 @@ void StartupTest::answersWithoutDisplay_data()
 
     // A platform that cannot start: one line, not Qt's abort. The installed
     // ones are named, among them those of the packages the program needs.
-    const QString unknown = QStringLiteral("kestravo: unknown window system platform 'foo' \\(installed: "
-                                           "([a-z0-9-]+, )*offscreen, ([a-z0-9-]+, )*xcb(, [a-z0-9-]+)*\\)\n");
+    const auto unknownPlatform = [](const QString &name) {
+        return QStringLiteral("kestravo: unknown window system platform '%1' \\(installed: "
+                              "([a-z0-9-]+, )*offscreen, ([a-z0-9-]+, )*xcb(, [a-z0-9-]+)*\\)\n")
+            .arg(QRegularExpression::escape(name));
+    };
+    const QString unknown = unknownPlatform(QStringLiteral("foo"));
     QTest::newRow("-platform foo") << QStringList{QStringLiteral("-platform"), QStringLiteral("foo")} << QStringList{}
                                    << 1 << QString() << unknown;
     QTest::newRow("QT_QPA_PLATFORM=foo") << QStringList{} << QStringList{QStringLiteral("QT_QPA_PLATFORM=foo")} << 1
@@ -163,6 +252,43 @@ void StartupTest::answersWithoutDisplay_data()
         << QStringList{QStringLiteral("-platform"), QStringLiteral("wayland-egl")}
         << QStringList{QStringLiteral("XDG_RUNTIME_DIR")} << 1 << QString()
         << QStringLiteral("kestravo: cannot connect to a Wayland compositor \\(XDG_RUNTIME_DIR is not set\\)") + outside;
+    // Options after the colon belong to the plugin: the name before it is judged.
+    QTest::newRow("-platform wayland:option without a compositor")
+        << QStringList{QStringLiteral("-platform"), QStringLiteral("wayland:option=value")}
+        << QStringList{QStringLiteral("XDG_RUNTIME_DIR=") + m_emptyRuntime.path()} << 1 << QString()
+        << QStringLiteral("kestravo: cannot connect to a Wayland compositor at %1 .*\n")
+               .arg(QRegularExpression::escape(m_emptyRuntime.filePath(QStringLiteral("wayland-0"))));
+    // Qt takes the name as written, spaces and all, and finds no plugin for
+    // " offscreen" or for a list that names none.
+    QTest::newRow("QT_QPA_PLATFORM=' offscreen'")
+        << QStringList{} << QStringList{QStringLiteral("QT_QPA_PLATFORM= offscreen")} << 1 << QString()
+        << unknownPlatform(QStringLiteral(" offscreen"));
+    QTest::newRow("-platform ';'") << QStringList{QStringLiteral("-platform"), QStringLiteral(";")} << QStringList{}
+                                   << 1 << QString() << unknownPlatform(QStringLiteral(";"));
+
+    // A list that Qt would try to its end: one line naming every entry and
+    // what stands in its way.
+    QTest::newRow("QT_QPA_PLATFORM=wayland;xcb without a compositor or a display")
+        << QStringList{}
+        << QStringList{QStringLiteral("QT_QPA_PLATFORM=wayland;xcb"),
+                       QStringLiteral("XDG_RUNTIME_DIR=") + m_emptyRuntime.path()}
+        << 1 << QString()
+        << QStringLiteral("kestravo: none of the window system platforms 'wayland;xcb' can start \\(wayland: no Wayland "
+                          "compositor answers at %1; xcb: DISPLAY is not set\\)\n")
+               .arg(QRegularExpression::escape(m_emptyRuntime.filePath(QStringLiteral("wayland-0"))));
+    QTest::newRow("-platform list with options, -display without a server, no runtime folder")
+        << QStringList{QStringLiteral("-platform"), QStringLiteral("XCB:option=value;foo;;wayland-egl:option"),
+                       QStringLiteral("-display"), display}
+        << QStringList{QStringLiteral("XDG_RUNTIME_DIR")} << 1 << QString()
+        << QStringLiteral("kestravo: none of the window system platforms 'XCB:option=value;foo;;wayland-egl:option' "
+                          "can start \\(xcb: cannot open display %1; foo: not installed; wayland-egl: "
+                          "XDG_RUNTIME_DIR is not set\\)\n")
+               .arg(display);
+    QTest::newRow("-platform over QT_QPA_PLATFORM, list of unknown ones")
+        << QStringList{QStringLiteral("-platform"), QStringLiteral("foo;bar")}
+        << QStringList{QStringLiteral("QT_QPA_PLATFORM=offscreen")} << 1 << QString()
+        << QStringLiteral("kestravo: none of the window system platforms 'foo;bar' can start \\(foo: not installed; "
+                          "bar: not installed\\)\n");
 }
 
 void StartupTest::answersWithoutDisplay()
@@ -280,6 +406,26 @@ void StartupTest::speaksTheUsersLanguage_data()
                                  : QStringLiteral("kestravo: cannot open display %1 \\(no X server answers there, or "
                                                   "this user may not use it\\)\n"))
                    .arg(display);
+        *row("platform list, no compositor, no display")
+            << QStringList{QStringLiteral("-platform"), QStringLiteral("wayland;xcb")}
+            << language.settings + QStringList{QStringLiteral("XDG_RUNTIME_DIR=") + m_emptyRuntime.path()} << 1
+            << QString()
+            << (language.chinese ? QStringLiteral("kestravo: 平台列表“wayland;xcb”中没有一个窗口系统平台能启动"
+                                                  "（wayland：%1 处没有 Wayland 合成器应答；xcb：未设置 DISPLAY）\n")
+                                 : QStringLiteral("kestravo: none of the window system platforms 'wayland;xcb' can "
+                                                  "start \\(wayland: no Wayland compositor answers at %1; xcb: "
+                                                  "DISPLAY is not set\\)\n"))
+                   .arg(QRegularExpression::escape(m_emptyRuntime.filePath(QStringLiteral("wayland-0"))));
+        *row("platform list, display without a server, not installed, no runtime folder")
+            << QStringList{QStringLiteral("-platform"), QStringLiteral("xcb;foo;wayland"), QStringLiteral("-display"),
+                           display}
+            << language.settings + QStringList{QStringLiteral("XDG_RUNTIME_DIR")} << 1 << QString()
+            << (language.chinese ? QStringLiteral("kestravo: 平台列表“xcb;foo;wayland”中没有一个窗口系统平台能启动"
+                                                  "（xcb：无法打开显示器 %1；foo：未安装；wayland：未设置 XDG_RUNTIME_DIR）\n")
+                                 : QStringLiteral("kestravo: none of the window system platforms 'xcb;foo;wayland' "
+                                                  "can start \\(xcb: cannot open display %1; foo: not installed; "
+                                                  "wayland: XDG_RUNTIME_DIR is not set\\)\n"))
+                   .arg(display);
         *row("unknown platform") << QStringList{QStringLiteral("-platform"), QStringLiteral("foo")} << language.settings
                                  << 1 << QString()
                                  << (language.chinese ? QStringLiteral("kestravo: 未知的窗口系统平台“foo”（已安装：[^\n]*xcb[^\n]*）\n")
@@ -308,6 +454,11 @@ void StartupTest::runsAndEndsOnSignal_data()
     const QString chinese = QStringLiteral("zh_CN.UTF-8");
     QTest::newRow("-platform offscreen, SIGTERM") << offscreen << false << english << int(SIGTERM) << QString();
     QTest::newRow("-platform offscreen, SIGINT") << offscreen << false << english << int(SIGINT) << QString();
+    // Options after the colon are the plugin's: here the screen it makes.
+    QTest::newRow("-platform offscreen:configfile=..., SIGTERM")
+        << QStringList{QStringLiteral("-platform"),
+                       QStringLiteral("offscreen:configfile=") + m_files.filePath(QStringLiteral("screens.json"))}
+        << false << english << int(SIGTERM) << QString();
     QTest::newRow("-platform offscreen, Chinese locale") << offscreen << false << chinese << int(SIGTERM) << QString();
     QTest::newRow("no Chinese font") << offscreen << true << english << int(SIGTERM) << noFont;
     QTest::newRow("no Chinese font, Chinese locale")
@@ -403,6 +554,71 @@ void StartupTest::platformListFallsBackToX11()
     // Whatever Qt says of the Wayland attempt, the program itself says nothing.
     const QString err = QString::fromLocal8Bit(program.readAllStandardError());
     QVERIFY2(!err.contains(QStringLiteral("kestravo:")), qPrintable(err));
+}
+
+void StartupTest::leavesReachableCompositorToQt_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<bool>("handed"); // WAYLAND_SOCKET hands a connection over; else WAYLAND_DISPLAY names a path
+
+    const QStringList wayland{QStringLiteral("-platform"), QStringLiteral("wayland")};
+    const QString noRuntimeDir = QStringLiteral("XDG_RUNTIME_DIR");
+    QTest::newRow("absolute WAYLAND_DISPLAY, no XDG_RUNTIME_DIR") << wayland << QStringList{noRuntimeDir} << false;
+    QTest::newRow("-platform wayland:option")
+        << QStringList{QStringLiteral("-platform"), QStringLiteral("wayland:option=value")}
+        << QStringList{noRuntimeDir} << false;
+    QTest::newRow("QT_QPA_PLATFORM=wayland;xcb without a display")
+        << QStringList{} << QStringList{QStringLiteral("QT_QPA_PLATFORM=wayland;xcb"), noRuntimeDir} << false;
+    // The compositor's socket is handed over; the runtime folder has none.
+    QTest::newRow("WAYLAND_SOCKET")
+        << wayland << QStringList{QStringLiteral("XDG_RUNTIME_DIR=") + m_emptyRuntime.path()} << true;
+}
+
+// Where a compositor answers, the program says nothing of its own and Qt's
+// Wayland client connects to it. The stand-in drops the connection, and Qt
+// ends the program with its own words and exit code 1 rather than an abort.
+void StartupTest::leavesReachableCompositorToQt()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, environment);
+    QFETCH(bool, handed);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    DroppingCompositor compositor;
+    if (handed) {
+        const int descriptor = compositor.handOver();
+        QVERIFY(descriptor >= 0);
+        environment << QStringLiteral("WAYLAND_SOCKET=%1").arg(descriptor);
+    } else {
+        const QString path = folder.filePath(QStringLiteral("compositor"));
+        QVERIFY2(compositor.listen(path), qPrintable(path));
+        environment << QStringLiteral("WAYLAND_DISPLAY=") + path;
+    }
+
+    QProcess program;
+    program.setProcessEnvironment(environmentWith(environment));
+    program.start(programPath(), arguments);
+    QVERIFY2(program.waitForStarted(kPatienceMs), qPrintable(program.errorString()));
+    const auto stop = stopOnExit(program);
+    compositor.forgetHandedEnd();
+    QVERIFY2(waitUntil([&] {
+                 compositor.dropConnections();
+                 return program.waitForFinished(0);
+             }),
+             "the program did not end by itself");
+    const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(
+                                    QStringLiteral("((?!kestravo:)[^\n]*\n)*"
+                                                   "The Wayland connection broke\\. Did the Wayland compositor die\\?\n")))
+                 .match(err)
+                 .hasMatch(),
+             qPrintable(QStringLiteral("stderr:\n%1").arg(err)));
+    QCOMPARE(program.exitCode(), 1);
+    if (!handed)
+        QVERIFY(compositor.dropConnections() > 0);
 }
 
 QTEST_GUILESS_MAIN(StartupTest)
