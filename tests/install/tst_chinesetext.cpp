@@ -30,7 +30,7 @@ QString readText(const QString &path)
 }
 
 // What a formatter writes for a terminal, without the backspaces of its bold
-// and underlined letters.
+// and underlined letters (two before a wide character).
 QString rendered(const QString &program, const QStringList &arguments)
 {
     QProcess formatter;
@@ -43,7 +43,7 @@ QString rendered(const QString &program, const QStringList &arguments)
     formatter.start(program, arguments);
     if (!formatter.waitForFinished(kPatienceMs) || formatter.exitCode() != 0)
         return QString();
-    return QString::fromUtf8(formatter.readAllStandardOutput()).remove(QRegularExpression(QStringLiteral(".\\x08")));
+    return QString::fromUtf8(formatter.readAllStandardOutput()).remove(QRegularExpression(QStringLiteral("[^\\x08]\\x08+")));
 }
 
 // The texts of the translation file's <translation> elements, one a line.
