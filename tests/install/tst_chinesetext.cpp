@@ -72,8 +72,9 @@ QStringList linesMatching(const QString &text, const QRegularExpression &pattern
 const QString kChinese = QStringLiteral("[\\p{Han}\\x{3000}-\\x{303F}\\x{FF00}-\\x{FFEF}\\x{201C}\\x{201D}]");
 // Punctuation a space may not follow, and punctuation it may not precede.
 const QString kOpening = QStringLiteral("[\\x{FF08}\\x{201C}\\x{300C}]"); // （ “ 「
+// 、。，；：！？）”」
 const QString kClosing =
-    QStringLiteral("[\\x{3001}\\x{3002}\\x{FF0C}\\x{FF1B}\\x{FF1A}\\x{FF01}\\x{FF1F}\\x{FF09}\\x{201D}\\x{300D}]"); // 、。，；：！？）”」
+    QStringLiteral("[\\x{3001}\\x{3002}\\x{FF0C}\\x{FF1B}\\x{FF1A}\\x{FF01}\\x{FF1F}\\x{FF09}\\x{201D}\\x{300D}]");
 
 } // namespace
 
@@ -86,6 +87,7 @@ private slots:
     void noSpaceBesidePunctuationOrBetweenCharacters();
     void paragraphsOnOneSourceLine_data();
     void paragraphsOnOneSourceLine();
+    void everyTerminalTextInChinese();
 };
 
 void ChineseTextTest::noSpaceBesidePunctuationOrBetweenCharacters_data()
@@ -159,11 +161,27 @@ void ChineseTextTest::paragraphsOnOneSourceLine()
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QString &before = lines.at(i - 1);
         const QString &line = lines.at(i);
-        if (isText.match(before).hasMatch() && goesOn.match(line).hasMatch() && (chinese.match(before).hasMatch() || chinese.match(line).hasMatch()))
+        const bool inChinese = chinese.match(before).hasMatch() || chinese.match(line).hasMatch();
+        if (inChinese && isText.match(before).hasMatch() && goesOn.match(line).hasMatch())
             found.append(QStringLiteral("%1: %2\n%3: %4").arg(i).arg(before).arg(i + 1).arg(line));
     }
     QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("a Chinese paragraph broken over source lines:\n")
                                          + found.join(QLatin1Char('\n'))));
+}
+
+// Each translation is Chinese, not the English copied over: a translation
+// that lupdate finds complete may still be one.
+void ChineseTextTest::everyTerminalTextInChinese()
+{
+    const QStringList texts = translations(readText(sourcePath("translations/kestravo_zh_Hans.ts"))).split(QLatin1Char('\n'));
+    QVERIFY(texts.size() > 1);
+    const QRegularExpression chinese(QStringLiteral("\\p{Han}"));
+    QStringList english;
+    for (const QString &text : texts) {
+        if (!chinese.match(text).hasMatch())
+            english.append(text);
+    }
+    QVERIFY2(english.isEmpty(), qPrintable(QStringLiteral("translations without Chinese:\n") + english.join(QLatin1Char('\n'))));
 }
 
 QTEST_GUILESS_MAIN(ChineseTextTest)
