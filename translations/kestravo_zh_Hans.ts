@@ -26,7 +26,7 @@
     </message>
     <message>
         <source>the window system to use: xcb (X11), wayland or offscreen</source>
-        <translation>使用哪种窗口系统：xcb（X11）、wayland 或 offscreen</translation>
+        <translation>窗口系统：xcb（X11）、wayland 或 offscreen</translation>
     </message>
     <message>
         <source>folder</source>
@@ -50,7 +50,7 @@
     </message>
     <message>
         <source>the X display to open instead of DISPLAY, such as :0</source>
-        <translation>在这个 X 显示上打开窗口，例如 :0，不用 DISPLAY 的设置</translation>
+        <translation>打开这个 X 显示，例如 :0，不用 DISPLAY 的设置</translation>
     </message>
     <message>
         <source>WxH+X+Y</source>

@@ -79,8 +79,43 @@ qsizetype terminalWidth(const QString &text)
     return std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x1100; }) + text.size();
 }
 
+// The text in lines of at most `width` columns, broken at a space or after
+// Chinese punctuation or, where the line would end before its middle, before
+// any Chinese character that may begin a line.
+QStringList wrapped(const QString &text, qsizetype width)
+{
+    const QString noLineStart = QStringLiteral("，。、；：！？）”");
+    const auto breaksBefore = [&](const QString &line, qsizetype i) {
+        return line.at(i) == QLatin1Char(' ') || (noLineStart.contains(line.at(i - 1)) && !noLineStart.contains(line.at(i)));
+    };
+    QStringList lines;
+    QString line;
+    for (const QChar c : text) {
+        line += c;
+        if (terminalWidth(line) <= width)
+            continue;
+        qsizetype at = line.size() - 1;
+        while (at > 0 && !breaksBefore(line, at))
+            --at;
+        if (terminalWidth(line.left(at)) < width / 2) {
+            for (qsizetype i = line.size() - 1; i > at; --i) {
+                if (line.at(i).unicode() >= 0x1100 && !noLineStart.contains(line.at(i))) {
+                    at = i;
+                    break;
+                }
+            }
+        }
+        if (at == 0)
+            continue; // nowhere to break: the line runs long
+        lines.append(line.left(at));
+        line = line.mid(line.at(at) == QLatin1Char(' ') ? at + 1 : at);
+    }
+    lines.append(line);
+    return lines;
+}
+
 // Qt's options written as Qt reads them, with one dash, in the two columns
-// of the parser's own help.
+// of the parser's own help, within a terminal's 80 columns.
 QString qtOptionsHelp()
 {
     QStringList entries;
@@ -90,13 +125,29 @@ QString qtOptionsHelp()
             entry += QStringLiteral(" <%1>").arg(translated(option.valueName));
         entries.append(entry);
     }
+    // The descriptions start after the usual entries; a wider one (an
+    // option with two names) has a line of its own.
+    constexpr qsizetype kUsualEntryWidth = 30;
     qsizetype column = 0;
-    for (const QString &entry : entries)
-        column = std::max(column, terminalWidth(entry));
+    for (const QString &entry : entries) {
+        if (terminalWidth(entry) <= kUsualEntryWidth)
+            column = std::max(column, terminalWidth(entry));
+    }
+    column += 2;
+    const qsizetype room = std::max<qsizetype>(79 - column, 20);
     QString text = QCoreApplication::translate("CommandLine", "Qt's options:") + QLatin1Char('\n');
-    for (qsizetype i = 0; i < entries.size(); ++i)
-        text += entries.at(i) + QString(column + 2 - terminalWidth(entries.at(i)), QLatin1Char(' '))
-                + translated(kQtOptions[i].description) + QLatin1Char('\n');
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        QString lead = entries.at(i);
+        if (terminalWidth(lead) + 2 > column) {
+            text += lead + QLatin1Char('\n');
+            lead.clear();
+        }
+        lead += QString(column - terminalWidth(lead), QLatin1Char(' '));
+        for (const QString &line : wrapped(translated(kQtOptions[i].description), room)) {
+            text += lead + line + QLatin1Char('\n');
+            lead = QString(column, QLatin1Char(' '));
+        }
+    }
     return text;
 }
 
@@ -187,11 +238,11 @@ CommandLine readCommandLine(const QStringList &arguments)
         return result;
     }
     if (parser.isSet(help)) {
-        print(stdout, parser.helpText() + QLatin1Char('\n')
-                          + QCoreApplication::translate("CommandLine",
-                                                        "Qt's own options, such as -platform NAME, are accepted too; "
-                                                        "--help-all lists them, and the manual page kestravo(1) "
-                                                        "tells more.")
+        const QString more = QCoreApplication::translate("CommandLine",
+                                                         "Qt's own options, such as -platform NAME, are accepted too; "
+                                                         "--help-all lists them, and the manual page kestravo(1) "
+                                                         "tells more.");
+        print(stdout, parser.helpText() + QLatin1Char('\n') + wrapped(more, 79).join(QLatin1Char('\n'))
                           + QLatin1Char('\n'));
         result.exitCode = 0;
         return result;

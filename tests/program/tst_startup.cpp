@@ -98,7 +98,8 @@ const QtOption kQtOptions[] = {
 
 // The list --help-all ends with: each of Qt's options on a line of its own,
 // in the order above, with its value's name and a description, in English
-// or (with some Chinese characters in each) in Chinese.
+// or (with some Chinese characters in each) in Chinese. A description may
+// begin on the next line and go on over more, indented alike.
 QString qtOptionsPattern(bool chinese)
 {
     const QString description = chinese ? QStringLiteral("[^\n]*\\p{Han}[^\n]*") : QStringLiteral("[a-z][^\n]*");
@@ -108,7 +109,7 @@ QString qtOptionsPattern(bool chinese)
         if (option.value)
             pattern += QStringLiteral(" <%1>").arg(QRegularExpression::escape(
                 QString::fromUtf8(chinese ? option.chineseValue : option.value)));
-        pattern += QStringLiteral("  +") + description + QStringLiteral("\n");
+        pattern += QStringLiteral("(  +|\n {20,})") + description + QStringLiteral("(\n {20,}[^ \n][^\n]*)*\n");
     }
     return pattern;
 }
@@ -285,6 +286,11 @@ void StartupTest::expectAnswer()
     QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(errors)).match(err).hasMatch(),
              qPrintable(QStringLiteral("stderr:\n%1").arg(err)));
     QCOMPARE(program.exitCode(), exitCode);
+    // What it prints fits a terminal of 80 columns, where a Chinese character
+    // or full-width mark takes two.
+    const QRegularExpression wide(QStringLiteral("[\\p{Han}\\x{3000}-\\x{303F}\\x{FF00}-\\x{FFEF}]"));
+    for (const QString &line : out.split(QLatin1Char('\n')))
+        QVERIFY2(line.size() + line.count(wide) < 80, qPrintable(QStringLiteral("wider than 80 columns:\n") + line));
 }
 
 // The help, the version line and the start-up messages follow the user's
@@ -339,9 +345,9 @@ void StartupTest::speaksTheUsersLanguage_data()
         *row("--help") << QStringList{QStringLiteral("--help")} << language.settings << 0
                        << optionsHelp
                               + (chinese ? QStringLiteral("也可以使用 Qt 自己的选项，例如 -platform 名称；--help-all "
-                                                          "会列出这些选项，手册页 kestravo\\(1\\) 有详细说明。\n")
+                                                          "会列出这些选项，\n手册页 kestravo\\(1\\) 有详细说明。\n")
                                          : QStringLiteral("Qt's own options, such as -platform NAME, are accepted too; "
-                                                          "--help-all lists them, and the manual page kestravo\\(1\\) "
+                                                          "--help-all lists\nthem, and the manual page kestravo\\(1\\) "
                                                           "tells more.\n"))
                        << QString();
         *row("--help-all") << QStringList{QStringLiteral("--help-all")} << language.settings << 0
