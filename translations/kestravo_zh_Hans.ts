@@ -85,8 +85,8 @@
         <translation>编号</translation>
     </message>
     <message>
-        <source>the desktop session to restore</source>
-        <translation>要恢复的桌面会话</translation>
+        <source>the state the desktop saved for it, to restore</source>
+        <translation>恢复桌面为它保存的状态</translation>
     </message>
     <message>
         <source>the look of buttons and menus, such as fusion</source>

@@ -51,7 +51,7 @@ const QtOption kQtOptions[] = {
     {{"name"}, QT_TRANSLATE_NOOP("CommandLine", "name"),
      QT_TRANSLATE_NOOP("CommandLine", "the program's name in X11 resources")},
     {{"session"}, QT_TRANSLATE_NOOP("CommandLine", "id"),
-     QT_TRANSLATE_NOOP("CommandLine", "the desktop session to restore")},
+     QT_TRANSLATE_NOOP("CommandLine", "the state the desktop saved for it, to restore")},
     {{"style"}, QT_TRANSLATE_NOOP("CommandLine", "name"),
      QT_TRANSLATE_NOOP("CommandLine", "the look of buttons and menus, such as fusion")},
     {{"stylesheet"}, QT_TRANSLATE_NOOP("CommandLine", "file"),
