@@ -39,9 +39,11 @@ bool reportMissingDisplay(const CommandLine &commandLine)
     case DisplayStatus::Available:
         return false;
     case DisplayStatus::NotNamed:
-        complain(QCoreApplication::translate("Startup", "no display found (DISPLAY is not set); "
-                                                        "to run without a screen use: %1")
-                     .arg(QStringLiteral("xvfb-run -a -s '-screen 0 1920x1080x24' kestravo")));
+        // Said to a teacher who started it from a terminal; README.md tells
+        // developers how to run it without a screen.
+        complain(QCoreApplication::translate("Startup", "no display found (%1 is not set); "
+                                                        "start Kestravo from the desktop's menu")
+                     .arg(QStringLiteral("DISPLAY")));
         return true;
     case DisplayStatus::Unreachable:
         complain(QCoreApplication::translate(

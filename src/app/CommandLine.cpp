@@ -7,6 +7,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -17,13 +18,185 @@ void print(std::FILE *stream, const QString &text)
     std::fflush(stream);
 }
 
-// The options QGuiApplication and QApplication take from the command line.
-const char *const kQtOptionsWithValue[] = {
-    "platform", "platformpluginpath", "platformtheme", "plugin", "display", "geometry",
-    "qwindowgeometry", "qwindowtitle", "title", "qwindowicon", "icon", "name", "session",
-    "style", "stylesheet", "qmljsdebugger",
+QString translated(const char *text)
+{
+    return QCoreApplication::translate("CommandLine", text);
+}
+
+// The options QGuiApplication and QApplication take from the command line,
+// which --help-all lists. Some have a second name.
+struct QtOption
+{
+    const char *names[2];
+    const char *valueName; // null for a flag
+    const char *description;
 };
-const char *const kQtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+const QtOption kQtOptions[] = {
+    {{"platform"}, QT_TRANSLATE_NOOP("CommandLine", "name"),
+     QT_TRANSLATE_NOOP("CommandLine", "the window system to use: xcb (X11), wayland or offscreen")},
+    {{"platformpluginpath"}, QT_TRANSLATE_NOOP("CommandLine", "folder"),
+     QT_TRANSLATE_NOOP("CommandLine", "the folder to look for window system plugins in")},
+    {{"platformtheme"}, QT_TRANSLATE_NOOP("CommandLine", "name"),
+     QT_TRANSLATE_NOOP("CommandLine", "the desktop theme for dialogs and icons")},
+    {{"plugin"}, QT_TRANSLATE_NOOP("CommandLine", "name"),
+     QT_TRANSLATE_NOOP("CommandLine", "one more input plugin to load, such as evdevtouch")},
+    {{"display"}, QT_TRANSLATE_NOOP("CommandLine", "display"),
+     QT_TRANSLATE_NOOP("CommandLine", "the X display to open instead of DISPLAY, such as :0")},
+    {{"qwindowgeometry", "geometry"}, QT_TRANSLATE_NOOP("CommandLine", "WxH+X+Y"),
+     QT_TRANSLATE_NOOP("CommandLine", "the window's size and place")},
+    {{"qwindowtitle", "title"}, QT_TRANSLATE_NOOP("CommandLine", "title"),
+     QT_TRANSLATE_NOOP("CommandLine", "the window's title")},
+    {{"qwindowicon", "icon"}, QT_TRANSLATE_NOOP("CommandLine", "file"),
+     QT_TRANSLATE_NOOP("CommandLine", "the window's icon")},
+    {{"name"}, QT_TRANSLATE_NOOP("CommandLine", "name"),
+     QT_TRANSLATE_NOOP("CommandLine", "the program's name in X11 resources")},
+    {{"session"}, QT_TRANSLATE_NOOP("CommandLine", "id"),
+     QT_TRANSLATE_NOOP("CommandLine", "the state the desktop saved for it, to restore")},
+    {{"style"}, QT_TRANSLATE_NOOP("CommandLine", "name"),
+     QT_TRANSLATE_NOOP("CommandLine", "the look of buttons and menus, such as fusion")},
+    {{"stylesheet"}, QT_TRANSLATE_NOOP("CommandLine", "file"),
+     QT_TRANSLATE_NOOP("CommandLine", "a Qt style sheet to apply")},
+    {{"qmljsdebugger"}, QT_TRANSLATE_NOOP("CommandLine", "settings"),
+     QT_TRANSLATE_NOOP("CommandLine", "settings of the QML debugger (this program has no QML)")},
+    {{"reverse"}, nullptr, QT_TRANSLATE_NOOP("CommandLine", "lay the window out from right to left")},
+    {{"widgetcount"}, nullptr, QT_TRANSLATE_NOOP("CommandLine", "at the end, print how many widgets were left")},
+    {{"nograb"}, nullptr, QT_TRANSLATE_NOOP("CommandLine", "never grab the mouse or the keyboard")},
+    {{"dograb"}, nullptr, QT_TRANSLATE_NOOP("CommandLine", "grab the mouse and the keyboard even under a debugger")},
+    {{"sync"}, nullptr, QT_TRANSLATE_NOOP("CommandLine", "talk to the X server synchronously, for debugging")},
+};
+
+QStringList namesOf(const QtOption &option)
+{
+    QStringList names{QString::fromLatin1(option.names[0])};
+    if (option.names[1])
+        names.append(QString::fromLatin1(option.names[1]));
+    return names;
+}
+
+// The columns a terminal gives the text: two for a Chinese character.
+qsizetype terminalWidth(const QString &text)
+{
+    return std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x1100; }) + text.size();
+}
+
+// The text in lines of at most `width` columns, broken at a space or after
+// Chinese punctuation or, where the line would end before its middle, before
+// any Chinese character that may begin a line.
+QStringList wrapped(const QString &text, qsizetype width)
+{
+    const QString noLineStart = QStringLiteral("，。、；：！？）”");
+    const auto breaksBefore = [&](const QString &line, qsizetype i) {
+        return line.at(i) == QLatin1Char(' ') || (noLineStart.contains(line.at(i - 1)) && !noLineStart.contains(line.at(i)));
+    };
+    QStringList lines;
+    QString line;
+    for (const QChar c : text) {
+        line += c;
+        if (terminalWidth(line) <= width)
+            continue;
+        qsizetype at = line.size() - 1;
+        while (at > 0 && !breaksBefore(line, at))
+            --at;
+        if (terminalWidth(line.left(at)) < width / 2) {
+            for (qsizetype i = line.size() - 1; i > at; --i) {
+                if (line.at(i).unicode() >= 0x1100 && !noLineStart.contains(line.at(i))) {
+                    at = i;
+                    break;
+                }
+            }
+        }
+        if (at == 0)
+            continue; // nowhere to break: the line runs long
+        lines.append(line.left(at));
+        line = line.mid(line.at(at) == QLatin1Char(' ') ? at + 1 : at);
+    }
+    lines.append(line);
+    return lines;
+}
+
+// Qt's options written as Qt reads them, with one dash, in the two columns
+// of the parser's own help, within a terminal's 80 columns.
+QString qtOptionsHelp()
+{
+    QStringList entries;
+    for (const QtOption &option : kQtOptions) {
+        QString entry = QStringLiteral("  -") + namesOf(option).join(QStringLiteral(", -"));
+        if (option.valueName)
+            entry += QStringLiteral(" <%1>").arg(translated(option.valueName));
+        entries.append(entry);
+    }
+    // The descriptions start after the usual entries; a wider one (an
+    // option with two names) has a line of its own.
+    constexpr qsizetype kUsualEntryWidth = 30;
+    qsizetype column = 0;
+    for (const QString &entry : entries) {
+        if (terminalWidth(entry) <= kUsualEntryWidth)
+            column = std::max(column, terminalWidth(entry));
+    }
+    column += 2;
+    const qsizetype room = std::max<qsizetype>(79 - column, 20);
+    QString text = QCoreApplication::translate("CommandLine", "Qt's options:") + QLatin1Char('\n');
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        QString lead = entries.at(i);
+        if (terminalWidth(lead) + 2 > column) {
+            text += lead + QLatin1Char('\n');
+            lead.clear();
+        }
+        lead += QString(column - terminalWidth(lead), QLatin1Char(' '));
+        for (const QString &line : wrapped(translated(kQtOptions[i].description), room)) {
+            text += lead + line + QLatin1Char('\n');
+            lead = QString(column, QLatin1Char(' '));
+        }
+    }
+    return text;
+}
+
+// "-platform" or "--platform" without its dashes.
+QString bareName(const QString &option)
+{
+    return option.mid(option.startsWith(QLatin1String("--")) ? 2 : 1);
+}
+
+// The option as the user typed it, dashes included: the parser names an
+// option without them.
+QString asTyped(const QStringList &arguments, const QString &name)
+{
+    for (const QString &argument : arguments.mid(1)) {
+        if (argument == QLatin1String("--"))
+            break;
+        const QString option = argument.section(QLatin1Char('='), 0, 0);
+        if (option.startsWith(QLatin1Char('-')) && bareName(option) == name)
+            return option;
+    }
+    return QStringLiteral("--") + name;
+}
+
+bool takesValue(const QString &option)
+{
+    return std::any_of(std::cbegin(kQtOptions), std::cend(kQtOptions), [&](const QtOption &qtOption) {
+        return qtOption.valueName && namesOf(qtOption).contains(bareName(option));
+    });
+}
+
+// Why the parser refused the command line, in the program's own words and
+// with the option as typed.
+QString refusal(const QCommandLineParser &parser, const QStringList &arguments)
+{
+    if (!parser.unknownOptionNames().isEmpty())
+        return QCoreApplication::translate("CommandLine", "unknown option '%1'")
+            .arg(asTyped(arguments, parser.unknownOptionNames().constFirst()));
+    // The parser takes whatever follows an option as its value, so a value
+    // can be missing only at the end.
+    const QString last = arguments.constLast();
+    if (last.startsWith(QLatin1Char('-')) && !last.contains(QLatin1Char('=')) && takesValue(last))
+        return QCoreApplication::translate("CommandLine", "the option '%1' needs a value").arg(last);
+    for (const QString &argument : arguments.mid(1)) {
+        if (argument.startsWith(QLatin1Char('-')) && argument.contains(QLatin1Char('=')))
+            return QCoreApplication::translate("CommandLine", "the option '%1' takes no value")
+                .arg(argument.section(QLatin1Char('='), 0, 0));
+    }
+    return parser.errorText();
+}
 
 } // namespace
 
@@ -34,17 +207,20 @@ CommandLine readCommandLine(const QStringList &arguments)
         QCoreApplication::translate("CommandLine", "The solar system as a moving picture, for the classroom."));
     // Qt's own options are written with one dash: "-platform wayland".
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption version = parser.addVersionOption();
-    for (const char *name : kQtOptionsWithValue) {
-        QCommandLineOption option(QString::fromLatin1(name));
-        option.setValueName(QStringLiteral("value"));
-        option.setFlags(QCommandLineOption::HiddenFromHelp);
-        parser.addOption(option);
-    }
-    for (const char *name : kQtFlags) {
-        QCommandLineOption option(QString::fromLatin1(name));
-        option.setFlags(QCommandLineOption::HiddenFromHelp);
+    // The program's own options, described in its own words rather than
+    // those of QCommandLineParser::addHelpOption().
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QCoreApplication::translate("CommandLine", "Print this help."));
+    const QCommandLineOption helpAll(QStringLiteral("help-all"),
+                                     QCoreApplication::translate("CommandLine", "Print this help and Qt's options."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QCoreApplication::translate("CommandLine", "Print the version."));
+    parser.addOptions({help, helpAll, version});
+    for (const QtOption &qtOption : kQtOptions) {
+        QCommandLineOption option(namesOf(qtOption));
+        if (qtOption.valueName)
+            option.setValueName(QString::fromLatin1(qtOption.valueName));
+        option.setFlags(QCommandLineOption::HiddenFromHelp); // --help-all lists them
         parser.addOption(option);
     }
 
@@ -52,16 +228,21 @@ CommandLine readCommandLine(const QStringList &arguments)
     const QString tryHelp = QCoreApplication::translate("CommandLine", "Try '%1 --help' for more information.").arg(program);
     CommandLine result;
     if (!parser.parse(arguments)) {
-        print(stderr, QStringLiteral("%1: %2\n%3\n").arg(program, parser.errorText(), tryHelp));
+        print(stderr, QStringLiteral("%1: %2\n%3\n").arg(program, refusal(parser, arguments), tryHelp));
         result.exitCode = 2;
         return result;
     }
-    // --help-all, which the help option brings along, gives the same text.
-    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
-        print(stdout, parser.helpText() + QLatin1Char('\n')
-                          + QCoreApplication::translate("CommandLine",
-                                                        "Qt's own options such as -platform NAME, -display DISPLAY or "
-                                                        "-style NAME are also accepted; see the manual page kestravo(1).")
+    if (parser.isSet(helpAll)) {
+        print(stdout, parser.helpText() + QLatin1Char('\n') + qtOptionsHelp());
+        result.exitCode = 0;
+        return result;
+    }
+    if (parser.isSet(help)) {
+        const QString more = QCoreApplication::translate("CommandLine",
+                                                         "Qt's own options, such as -platform NAME, are accepted too; "
+                                                         "--help-all lists them, and the manual page kestravo(1) "
+                                                         "tells more.");
+        print(stdout, parser.helpText() + QLatin1Char('\n') + wrapped(more, 79).join(QLatin1Char('\n'))
                           + QLatin1Char('\n'));
         result.exitCode = 0;
         return result;

@@ -73,7 +73,7 @@ expect_16_colour_palette(share/icons/hicolor/16x16/apps/kestravo.png)
 expect_16_colour_palette(share/icons/hicolor/32x32/apps/kestravo.png)
 
 # The menu entry must start what was installed and show the installed icon,
-# have a Chinese generic name, and offer one more action: the program at
+# have a Chinese name and generic name, and offer one more action: the program at
 # twice the scale, for a projector, named in English and in Chinese.
 file(STRINGS ${root}/share/applications/kestravo.desktop lines ENCODING UTF-8)
 # Each group's lines, one per text line (values hold semicolons, which a
@@ -96,6 +96,7 @@ endfunction()
 expect_line("Desktop Entry" "Exec=kestravo")
 expect_line("Desktop Entry" "Icon=kestravo")
 expect_line("Desktop Entry" "GenericName[zh_CN]=太阳系演示")
+expect_line("Desktop Entry" "Name[zh_CN]=Kestravo 太阳系演示")
 expect_line("Desktop Entry" "Actions=projector;")
 expect_line("Desktop Action projector" "Name=Projector mode (large text)")
 expect_line("Desktop Action projector" "Name[zh_CN]=投影仪大字模式")

@@ -144,6 +144,52 @@ private:
     int m_connections = 0;
 };
 
+// Qt's options as the program takes them, with the names of their values.
+struct QtOption
+{
+    const char *names;
+    const char *value;        // null for a flag
+    const char *chineseValue; // the same in Chinese
+};
+const QtOption kQtOptions[] = {
+    {"-platform", "name", "名称"},
+    {"-platformpluginpath", "folder", "文件夹"},
+    {"-platformtheme", "name", "名称"},
+    {"-plugin", "name", "名称"},
+    {"-display", "display", "显示编号"},
+    {"-qwindowgeometry, -geometry", "WxH+X+Y", "宽x高+X+Y"},
+    {"-qwindowtitle, -title", "title", "标题"},
+    {"-qwindowicon, -icon", "file", "文件"},
+    {"-name", "name", "名称"},
+    {"-session", "id", "编号"},
+    {"-style", "name", "名称"},
+    {"-stylesheet", "file", "文件"},
+    {"-qmljsdebugger", "settings", "设置"},
+    {"-reverse", nullptr, nullptr},
+    {"-widgetcount", nullptr, nullptr},
+    {"-nograb", nullptr, nullptr},
+    {"-dograb", nullptr, nullptr},
+    {"-sync", nullptr, nullptr},
+};
+
+// The list --help-all ends with: each of Qt's options on a line of its own,
+// in the order above, with its value's name and a description, in English
+// or (with some Chinese characters in each) in Chinese. A description may
+// begin on the next line and go on over more, indented alike.
+QString qtOptionsPattern(bool chinese)
+{
+    const QString description = chinese ? QStringLiteral("[^\n]*\\p{Han}[^\n]*") : QStringLiteral("[a-z][^\n]*");
+    QString pattern = chinese ? QStringLiteral("Qt 的选项：\n") : QStringLiteral("Qt's options:\n");
+    for (const QtOption &option : kQtOptions) {
+        pattern += QStringLiteral("  ") + QRegularExpression::escape(QString::fromUtf8(option.names));
+        if (option.value)
+            pattern += QStringLiteral(" <%1>").arg(QRegularExpression::escape(
+                QString::fromUtf8(chinese ? option.chineseValue : option.value)));
+        pattern += QStringLiteral("(  +|\n {20,})") + description + QStringLiteral("(\n {20,}[^ \n][^\n]*)*\n");
+    }
+    return pattern;
+}
+
 } // namespace
 
 class StartupTest : public QObject
@@ -202,21 +248,55 @@ void StartupTest::answersWithoutDisplay_data()
         << QStringList{QStringLiteral("-platform"), QStringLiteral("xcb"), QStringLiteral("-style"),
                        QStringLiteral("fusion"), QStringLiteral("-reverse"), QStringLiteral("--version")}
         << QStringList{} << 0 << version << QString();
+    // Every one of Qt's options that --help-all lists is taken.
+    QStringList allQtOptions;
+    for (const QtOption &option : kQtOptions) {
+        for (const QString &name : QString::fromUtf8(option.names).split(QStringLiteral(", "))) {
+            allQtOptions << name;
+            if (option.value)
+                allQtOptions << QStringLiteral("value");
+        }
+    }
+    QTest::newRow("all of Qt's options, then --version")
+        << (allQtOptions << QStringLiteral("--version")) << QStringList{} << 0 << version << QString();
+    QTest::newRow("--help-all") << QStringList{QStringLiteral("--help-all")} << QStringList{} << 0
+                                << QStringLiteral("Usage: kestravo \\[options\\]\n(.*\n)*.*--version.*\n(.*\n)*\n")
+                                       + qtOptionsPattern(false)
+                                << QString();
+    // Refused options are named as typed, dashes and all.
     QTest::newRow("unknown long option")
         << QStringList{QStringLiteral("--frobnicate")} << QStringList{} << 2 << QString()
-        << QStringLiteral("kestravo: Unknown option 'frobnicate'.\n") + tryHelp;
+        << QStringLiteral("kestravo: unknown option '--frobnicate'\n") + tryHelp;
+    QTest::newRow("unknown long option with a value")
+        << QStringList{QStringLiteral("--frobnicate=1")} << QStringList{} << 2 << QString()
+        << QStringLiteral("kestravo: unknown option '--frobnicate'\n") + tryHelp;
     QTest::newRow("unknown short option")
         << QStringList{QStringLiteral("-x")} << QStringList{} << 2 << QString()
-        << QStringLiteral("kestravo: Unknown option 'x'.\n") + tryHelp;
+        << QStringLiteral("kestravo: unknown option '-x'\n") + tryHelp;
     QTest::newRow("unknown option after --help")
         << QStringList{QStringLiteral("--help"), QStringLiteral("--frobnicate")} << QStringList{} << 2 << QString()
-        << QStringLiteral("kestravo: Unknown option 'frobnicate'.\n") + tryHelp;
+        << QStringLiteral("kestravo: unknown option '--frobnicate'\n") + tryHelp;
+    QTest::newRow("two unknown options")
+        << QStringList{QStringLiteral("-x"), QStringLiteral("--frobnicate")} << QStringList{} << 2 << QString()
+        << QStringLiteral("kestravo: unknown option '-x'\n") + tryHelp;
+    QTest::newRow("-platform without its value")
+        << QStringList{QStringLiteral("--version"), QStringLiteral("-platform")} << QStringList{} << 2 << QString()
+        << QStringLiteral("kestravo: the option '-platform' needs a value\n") + tryHelp;
+    QTest::newRow("--display without its value")
+        << QStringList{QStringLiteral("--display")} << QStringList{} << 2 << QString()
+        << QStringLiteral("kestravo: the option '--display' needs a value\n") + tryHelp;
+    QTest::newRow("a value for --version")
+        << QStringList{QStringLiteral("--version=2")} << QStringList{} << 2 << QString()
+        << QStringLiteral("kestravo: the option '--version' takes no value\n") + tryHelp;
+    QTest::newRow("a value for -reverse, then a flag")
+        << QStringList{QStringLiteral("-reverse=yes"), QStringLiteral("-sync")} << QStringList{} << 2 << QString()
+        << QStringLiteral("kestravo: the option '-reverse' takes no value\n") + tryHelp;
     QTest::newRow("argument") << QStringList{QStringLiteral("orbits.png")} << QStringList{} << 2 << QString()
                               << QStringLiteral("kestravo: unexpected argument 'orbits.png'\n") + tryHelp;
     QTest::newRow("no display named")
         << QStringList{} << QStringList{} << 1 << QString()
-        << QStringLiteral("kestravo: no display found \\(DISPLAY is not set\\); to run without a screen use: "
-                          "xvfb-run .*\n");
+        << QStringLiteral("kestravo: no display found \\(DISPLAY is not set\\); start Kestravo from the desktop's "
+                          "menu\n");
     QTest::newRow("DISPLAY without a server")
         << QStringList{} << QStringList{QStringLiteral("DISPLAY=") + display} << 1 << QString()
         << QStringLiteral("kestravo: cannot open display %1 \\(no X server answers there, or this user may not use it\\)\n")
@@ -332,6 +412,11 @@ void StartupTest::expectAnswer()
     QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(errors)).match(err).hasMatch(),
              qPrintable(QStringLiteral("stderr:\n%1").arg(err)));
     QCOMPARE(program.exitCode(), exitCode);
+    // What it prints fits a terminal of 80 columns, where a Chinese character
+    // or full-width mark takes two.
+    const QRegularExpression wide(QStringLiteral("[\\p{Han}\\x{3000}-\\x{303F}\\x{FF00}-\\x{FFEF}]"));
+    for (const QString &line : out.split(QLatin1Char('\n')))
+        QVERIFY2(line.size() + line.count(wide) < 80, qPrintable(QStringLiteral("wider than 80 columns:\n") + line));
 }
 
 // The help, the version line and the start-up messages follow the user's
@@ -362,56 +447,74 @@ void StartupTest::speaksTheUsersLanguage_data()
         const auto row = [&](const char *what) {
             return &QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(what), QLatin1String(language.name))));
         };
-        const QString tryHelp = language.chinese ? QStringLiteral("请尝试执行“kestravo --help”来获取更多信息。\n")
-                                                 : QStringLiteral("Try 'kestravo --help' for more information.\n");
+        const bool chinese = language.chinese;
+        const QString tryHelp = chinese ? QStringLiteral("运行“kestravo --help”可以查看用法。\n")
+                                        : QStringLiteral("Try 'kestravo --help' for more information.\n");
+        // The help's lines are the program's own words, not those Qt's parser brings.
+        const QString optionsHelp =
+            chinese ? QStringLiteral("用法：kestravo \\[选项\\]\n"
+                                     "课堂上演示太阳系行星运动的程序。\n\n"
+                                     "选项：\n"
+                                     "  -h, --help +显示这段帮助。\n"
+                                     "  --help-all +显示这段帮助和 Qt 的选项。\n"
+                                     "(  .*\n)*"
+                                     "  -v, --version +显示版本号。\n"
+                                     "(  .*\n)*\n")
+                    : QStringLiteral("Usage: kestravo \\[options\\]\n"
+                                     "The solar system as a moving picture, for the classroom.\n\n"
+                                     "Options:\n"
+                                     "  -h, --help +Print this help.\n"
+                                     "  --help-all +Print this help and Qt's options.\n"
+                                     "(  .*\n)*"
+                                     "  -v, --version +Print the version.\n"
+                                     "(  .*\n)*\n");
         *row("--help") << QStringList{QStringLiteral("--help")} << language.settings << 0
-                       << (language.chinese
-                               ? QStringLiteral("用法：kestravo \\[选项\\]\n"
-                                                "太阳系行星运动的动态演示，供课堂教学使用。\n\n"
-                                                "选项：\n"
-                                                "  -h, --help +在命令行选项上显示帮助。\n"
-                                                "(.*\n)*"
-                                                "  -v, --version +显示版本信息。\n\n"
-                                                "也接受 Qt 自身的选项，例如 -platform 名称、-display 显示器、"
-                                                "-style 名称；详见手册页 kestravo\\(1\\)。\n")
-                               : QStringLiteral("Usage: kestravo \\[options\\]\n"
-                                                "The solar system as a moving picture, for the classroom.\n\n"
-                                                "Options:\n"
-                                                "  -h, --help +Displays help on commandline options.\n"
-                                                "(.*\n)*"
-                                                "  -v, --version +Displays version information.\n\n"
-                                                "Qt's own options such as -platform NAME, -display DISPLAY or "
-                                                "-style NAME are also accepted; see the manual page kestravo\\(1\\).\n"))
+                       << optionsHelp
+                              + (chinese ? QStringLiteral("也可以使用 Qt 自己的选项，例如 -platform 名称；--help-all "
+                                                          "会列出这些选项，\n手册页 kestravo\\(1\\) 有详细说明。\n")
+                                         : QStringLiteral("Qt's own options, such as -platform NAME, are accepted too; "
+                                                          "--help-all lists\nthem, and the manual page kestravo\\(1\\) "
+                                                          "tells more.\n"))
                        << QString();
+        *row("--help-all") << QStringList{QStringLiteral("--help-all")} << language.settings << 0
+                           << optionsHelp + qtOptionsPattern(chinese) << QString();
         *row("--version") << QStringList{QStringLiteral("--version")} << language.settings << 0
-                          << (language.chinese ? QStringLiteral("kestravo 版本 %1\n") : QStringLiteral("kestravo %1\n"))
+                          << (chinese ? QStringLiteral("kestravo 版本 %1\n") : QStringLiteral("kestravo %1\n"))
                                  .arg(QRegularExpression::escape(QStringLiteral(KESTRAVO_VERSION)))
                           << QString();
         *row("unknown option") << QStringList{QStringLiteral("--frobnicate")} << language.settings << 2 << QString()
-                               << (language.chinese ? QStringLiteral("kestravo: 未知选项“frobnicate”。\n")
-                                                    : QStringLiteral("kestravo: Unknown option 'frobnicate'.\n"))
+                               << (chinese ? QStringLiteral("kestravo: 没有“--frobnicate”这个选项。\n")
+                                           : QStringLiteral("kestravo: unknown option '--frobnicate'\n"))
                                       + tryHelp;
+        *row("missing value") << QStringList{QStringLiteral("-display")} << language.settings << 2 << QString()
+                              << (chinese ? QStringLiteral("kestravo: 选项“-display”后面要写一个值。\n")
+                                          : QStringLiteral("kestravo: the option '-display' needs a value\n"))
+                                     + tryHelp;
+        *row("value of a flag") << QStringList{QStringLiteral("--help=all")} << language.settings << 2 << QString()
+                                << (chinese ? QStringLiteral("kestravo: 选项“--help”后面不能带值。\n")
+                                            : QStringLiteral("kestravo: the option '--help' takes no value\n"))
+                                       + tryHelp;
         *row("argument") << QStringList{QStringLiteral("orbits.png")} << language.settings << 2 << QString()
-                         << (language.chinese ? QStringLiteral("kestravo: 多余的参数“orbits.png”\n")
-                                              : QStringLiteral("kestravo: unexpected argument 'orbits.png'\n"))
+                         << (chinese ? QStringLiteral("kestravo: 不接受参数“orbits.png”。\n")
+                                     : QStringLiteral("kestravo: unexpected argument 'orbits.png'\n"))
                                 + tryHelp;
         *row("no display named") << QStringList{} << language.settings << 1 << QString()
-                                 << (language.chinese ? QStringLiteral("kestravo: 找不到显示器（未设置 DISPLAY）；"
-                                                                       "没有屏幕时请这样运行：xvfb-run .*\n")
-                                                      : QStringLiteral("kestravo: no display found \\(DISPLAY is not "
-                                                                       "set\\); to run without a screen use: xvfb-run .*\n"));
+                                 << (chinese ? QStringLiteral("kestravo: 找不到可以显示窗口的桌面（没有设置 DISPLAY）；"
+                                                              "请从桌面的应用程序菜单启动 Kestravo。\n")
+                                             : QStringLiteral("kestravo: no display found \\(DISPLAY is not set\\); "
+                                                              "start Kestravo from the desktop's menu\n"));
         *row("display without a server")
             << QStringList{QStringLiteral("-display"), display} << language.settings << 1 << QString()
-            << (language.chinese ? QStringLiteral("kestravo: 无法打开显示器 %1（那里没有 X 服务器应答，或者当前用户无权使用它）\n")
-                                 : QStringLiteral("kestravo: cannot open display %1 \\(no X server answers there, or "
-                                                  "this user may not use it\\)\n"))
+            << (chinese ? QStringLiteral("kestravo: 无法打开 X 显示 %1（那里没有 X 服务器，或者当前用户没有使用权限）。\n")
+                        : QStringLiteral("kestravo: cannot open display %1 \\(no X server answers there, or "
+                                         "this user may not use it\\)\n"))
                    .arg(display);
         *row("platform list, no compositor, no display")
             << QStringList{QStringLiteral("-platform"), QStringLiteral("wayland;xcb")}
             << language.settings + QStringList{QStringLiteral("XDG_RUNTIME_DIR=") + m_emptyRuntime.path()} << 1
             << QString()
-            << (language.chinese ? QStringLiteral("kestravo: 平台列表“wayland;xcb”中没有一个窗口系统平台能启动"
-                                                  "（wayland：%1 处没有 Wayland 合成器应答；xcb：未设置 DISPLAY）\n")
+            << (language.chinese ? QStringLiteral("kestravo: 平台列表“wayland;xcb”里没有一个窗口系统平台能启动"
+                                                  "（wayland：%1 处没有 Wayland 合成器应答；xcb：没有设置 DISPLAY）。\n")
                                  : QStringLiteral("kestravo: none of the window system platforms 'wayland;xcb' can "
                                                   "start \\(wayland: no Wayland compositor answers at %1; xcb: "
                                                   "DISPLAY is not set\\)\n"))
@@ -420,17 +523,36 @@ void StartupTest::speaksTheUsersLanguage_data()
             << QStringList{QStringLiteral("-platform"), QStringLiteral("xcb;foo;wayland"), QStringLiteral("-display"),
                            display}
             << language.settings + QStringList{QStringLiteral("XDG_RUNTIME_DIR")} << 1 << QString()
-            << (language.chinese ? QStringLiteral("kestravo: 平台列表“xcb;foo;wayland”中没有一个窗口系统平台能启动"
-                                                  "（xcb：无法打开显示器 %1；foo：未安装；wayland：未设置 XDG_RUNTIME_DIR）\n")
+            << (language.chinese ? QStringLiteral("kestravo: 平台列表“xcb;foo;wayland”里没有一个窗口系统平台能启动"
+                                                  "（xcb：无法打开 X 显示 %1；foo：没有安装；wayland：没有设置 XDG_RUNTIME_DIR）。\n")
                                  : QStringLiteral("kestravo: none of the window system platforms 'xcb;foo;wayland' "
                                                   "can start \\(xcb: cannot open display %1; foo: not installed; "
                                                   "wayland: XDG_RUNTIME_DIR is not set\\)\n"))
                    .arg(display);
         *row("unknown platform") << QStringList{QStringLiteral("-platform"), QStringLiteral("foo")} << language.settings
                                  << 1 << QString()
-                                 << (language.chinese ? QStringLiteral("kestravo: 未知的窗口系统平台“foo”（已安装：[^\n]*xcb[^\n]*）\n")
-                                                      : QStringLiteral("kestravo: unknown window system platform 'foo' "
-                                                                       "\\(installed: [^\n]*xcb[^\n]*\\)\n"));
+                                 << (chinese ? QStringLiteral("kestravo: 没有“foo”这个窗口系统平台（已安装的有："
+                                                              "[^\n]*xcb[^\n]*）。\n")
+                                             : QStringLiteral("kestravo: unknown window system platform 'foo' "
+                                                              "\\(installed: [^\n]*xcb[^\n]*\\)\n"));
+        // Two values each: the socket or the variable, and the option to use instead.
+        const QString socket = QRegularExpression::escape(m_emptyRuntime.filePath(QStringLiteral("wayland-0")));
+        *row("Wayland without a compositor")
+            << QStringList{} << (QStringList(language.settings) << QStringLiteral("QT_QPA_PLATFORM=wayland")
+                                 << QStringLiteral("XDG_RUNTIME_DIR=") + m_emptyRuntime.path())
+            << 1 << QString()
+            << (chinese ? QStringLiteral("kestravo: 无法连接 Wayland 合成器 %1（那里没有合成器在运行，或者当前用户"
+                                         "没有使用权限）；不在 Wayland 桌面上时，请加上 -platform xcb 启动。\n")
+                        : QStringLiteral("kestravo: cannot connect to a Wayland compositor at %1 \\(none runs there, or "
+                                         "this user may not use it\\); outside a Wayland desktop use -platform xcb\n"))
+                   .arg(socket);
+        *row("Wayland without a runtime folder")
+            << QStringList{QStringLiteral("-platform"), QStringLiteral("wayland")}
+            << (QStringList(language.settings) << QStringLiteral("XDG_RUNTIME_DIR")) << 1 << QString()
+            << (chinese ? QStringLiteral("kestravo: 无法连接 Wayland 合成器（没有设置 XDG_RUNTIME_DIR）；"
+                                         "不在 Wayland 桌面上时，请加上 -platform xcb 启动。\n")
+                        : QStringLiteral("kestravo: cannot connect to a Wayland compositor \\(XDG_RUNTIME_DIR is not "
+                                         "set\\); outside a Wayland desktop use -platform xcb\n"));
     }
 }
 
@@ -463,7 +585,7 @@ void StartupTest::runsAndEndsOnSignal_data()
     QTest::newRow("no Chinese font") << offscreen << true << english << int(SIGTERM) << noFont;
     QTest::newRow("no Chinese font, Chinese locale")
         << offscreen << true << chinese << int(SIGTERM)
-        << QStringLiteral("kestravo: 没有已安装的字体能显示中文按钮文字；请安装软件包 fonts-noto-cjk\n");
+        << QStringLiteral("kestravo: 没有能显示中文按钮文字的字体；请安装软件包 fonts-noto-cjk。\n");
 }
 
 // Started with Qt's own -platform option and no display, the program runs
