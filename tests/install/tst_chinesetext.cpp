@@ -176,9 +176,11 @@ void ChineseTextTest::everyTerminalTextInChinese()
     const QStringList texts = translations(readText(sourcePath("translations/kestravo_zh_Hans.ts"))).split(QLatin1Char('\n'));
     QVERIFY(texts.size() > 1);
     const QRegularExpression chinese(QStringLiteral("\\p{Han}"));
+    // A separator between values is full-width punctuation alone.
+    const QRegularExpression punctuationOnly(QStringLiteral("^[\\x{3000}-\\x{303f}\\x{ff00}-\\x{ffef}]+$"));
     QStringList english;
     for (const QString &text : texts) {
-        if (!chinese.match(text).hasMatch())
+        if (!chinese.match(text).hasMatch() && !punctuationOnly.match(text).hasMatch())
             english.append(text);
     }
     QVERIFY2(english.isEmpty(), qPrintable(QStringLiteral("translations without Chinese:\n") + english.join(QLatin1Char('\n'))));
