@@ -23,6 +23,19 @@
 #include <QWindowStateChangeEvent>
 
 #include <chrono>
+#include <functional>
+
+namespace {
+
+// Shows the window and makes it the active one, as the user has it.
+bool showActive(MainWindow &window)
+{
+    window.show();
+    QApplication::setActiveWindow(&window);
+    return QTest::qWaitForWindowActive(&window);
+}
+
+} // namespace
 
 class TestControls : public QObject
 {
@@ -207,6 +220,79 @@ private slots:
         window.findChild<QAction *>(QStringLiteral("startAction"))->trigger();
         QVERIFY(start->isEnabled());
         QVERIFY(!stop->isEnabled());
+    }
+
+    void focusGoesWithTheMotion()
+    {
+        // Start and stop by mouse, Return, the menus and the close question,
+        // one after another: a start or stop button that disables itself
+        // hands the focus to the other one, at once; the menus move nothing.
+        FakeServices runtime;
+        MainWindow window(&runtime);
+        QVERIFY(showActive(window));
+        QPushButton *start = window.findChild<QPushButton *>(QStringLiteral("startButton"));
+        QPushButton *stop = window.findChild<QPushButton *>(QStringLiteral("stopButton"));
+        // The focused button at each event pass of a start, by name; at the
+        // second pass, after looking, `act`.
+        QStringList seen;
+        auto duringTheMotion = [&](std::function<void()> act) {
+            seen.clear();
+            runtime.passes = 0;
+            runtime.onEventPass = [&seen, act](int pass) {
+                QWidget *focus = QApplication::focusWidget();
+                seen << (focus ? focus->objectName() : QStringLiteral("none"));
+                if (pass == 2)
+                    act();
+            };
+        };
+        const QStringList onStop{QStringLiteral("stopButton"), QStringLiteral("stopButton")};
+
+        // A mouse click on the start button; the stop button, clicked while
+        // the planets move, takes the focus back to the start button.
+        duringTheMotion([&] { QTest::mouseClick(stop, Qt::LeftButton); });
+        QTest::mouseClick(start, Qt::LeftButton);
+        QCOMPARE(seen, onStop);
+        QCOMPARE(QApplication::focusWidget(), start);
+        QVERIFY(start->isEnabled() && !stop->isEnabled());
+
+        // Return on the start button while the stop button is disabled: the
+        // focus waits for it to be enabled. Stopped from the menu, the
+        // buttons stay and so does the focus.
+        duringTheMotion([&] { window.findChild<QAction *>(QStringLiteral("stopAction"))->trigger(); });
+        QTest::keyClick(start, Qt::Key_Return);
+        QCOMPARE(seen, onStop);
+        QCOMPARE(QApplication::focusWidget(), stop);
+        QVERIFY(!start->isEnabled() && stop->isEnabled());
+
+        // Started from the menu, with the focus on the stop button, and the
+        // window's close answered with OK: the stop button is disabled under
+        // the focus, which goes to the start button.
+        runtime.answerBox = [](const QString &) { return WindowServices::Answer::Ok; };
+        duringTheMotion([&] { window.close(); });
+        window.findChild<QAction *>(QStringLiteral("startAction"))->trigger();
+        QCOMPARE(seen, onStop);
+        QCOMPARE(runtime.boxes, 1);
+        QVERIFY(window.isVisible());
+        QCOMPARE(QApplication::focusWidget(), start);
+        QVERIFY(start->isEnabled() && !stop->isEnabled());
+        // The tab order is as it was.
+        QCOMPARE(start->nextInFocusChain()->objectName(), QStringLiteral("nearViewButton"));
+    }
+
+    void focusedButtonShowsItsFrameFromTheStart()
+    {
+        // The start button as the window opens, with the focus, and again
+        // once the focus has moved on: the focus frame is the difference.
+        FakeServices runtime;
+        MainWindow window(&runtime);
+        QVERIFY(showActive(window));
+        QPushButton *start = window.findChild<QPushButton *>(QStringLiteral("startButton"));
+        QCOMPARE(QApplication::focusWidget(), start);
+        const QImage focused = start->grab().toImage();
+        window.findChild<QPushButton *>(QStringLiteral("nearViewButton"))->setFocus(Qt::OtherFocusReason);
+        QVERIFY(!start->hasFocus());
+        const QImage unfocused = start->grab().toImage();
+        QVERIFY2(focused != unfocused, "the focused start button looks like an unfocused one");
     }
 
     void arrowKeysPanWithAButtonFocused_data()

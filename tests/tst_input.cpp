@@ -9,12 +9,14 @@
 #include "ReferenceBodies.h"
 #include "app/Application.h"
 #include "app/MainWindow.h"
+#include "app/PictureGestures.h"
 #include "surface/SurfaceView.h"
 
 #include <QApplication>
 #include <QHelpEvent>
 #include <QPointingDevice>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStyleHints>
 #include <QTest>
 #include <QToolTip>
@@ -77,12 +79,28 @@ double zoomAfter(double zoom, int steps)
     return zoom;
 }
 
-void turnWheel(QWidget *area, int angleDelta)
+// Turns the wheel by `angleDelta` eighths of a degree: y away from the
+// user, x to the side.
+void turnWheel(QWidget *area, QPoint angleDelta)
 {
     const QPointF at(area->width() / 2.0, area->height() / 2.0);
-    QWheelEvent wheel(at, area->mapToGlobal(at), QPoint(), QPoint(0, angleDelta), Qt::NoButton, Qt::NoModifier,
+    QWheelEvent wheel(at, area->mapToGlobal(at), QPoint(), angleDelta, Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(area, &wheel);
+}
+
+void turnWheel(QWidget *area, int angleDelta)
+{
+    turnWheel(area, QPoint(0, angleDelta));
+}
+
+// Vertical turns only.
+QList<QPoint> turns(std::initializer_list<int> deltas)
+{
+    QList<QPoint> angles;
+    for (int delta : deltas)
+        angles.append(QPoint(0, delta));
+    return angles;
 }
 
 QPointF pixelsOf(reference::Point p)
@@ -124,32 +142,44 @@ private slots:
     void wheelZoomsOneStepPerNotch_data()
     {
         QTest::addColumn<double>("startZoom");
-        QTest::addColumn<QList<int>>("deltas");
+        QTest::addColumn<QList<QPoint>>("deltas");
         QTest::addColumn<int>("steps");
-        QTest::addRow("one notch away") << 0.5 << QList<int>{120} << 1;
-        QTest::addRow("one notch toward") << 0.5 << QList<int>{-120} << -1;
-        QTest::addRow("four quarter notches away") << 0.5 << QList<int>{30, 30, 30, 30} << 1;
-        QTest::addRow("four quarter notches toward") << 0.5 << QList<int>{-30, -30, -30, -30} << -1;
-        QTest::addRow("three quarters are no notch") << 0.5 << QList<int>{30, 30, 30} << 0;
-        QTest::addRow("two notches at once") << 0.5 << QList<int>{240} << 2;
-        QTest::addRow("a notch and a half, then a half") << 0.5 << QList<int>{180, 60} << 2;
-        QTest::addRow("turning back starts afresh") << 0.5 << QList<int>{90, -90, -30} << -1;
+        QTest::addRow("one notch away") << 0.5 << turns({120}) << 1;
+        QTest::addRow("one notch toward") << 0.5 << turns({-120}) << -1;
+        QTest::addRow("four quarter notches away") << 0.5 << turns({30, 30, 30, 30}) << 1;
+        QTest::addRow("four quarter notches toward") << 0.5 << turns({-30, -30, -30, -30}) << -1;
+        QTest::addRow("three quarters are no notch") << 0.5 << turns({30, 30, 30}) << 0;
+        QTest::addRow("two notches at once") << 0.5 << turns({240}) << 2;
+        QTest::addRow("a notch and a half, then a half") << 0.5 << turns({180, 60}) << 2;
+        QTest::addRow("turning back starts afresh") << 0.5 << turns({90, -90, -30}) << -1;
+        // Counting afresh in both directions: what was counted the other way
+        // takes nothing from the new turn.
+        QTest::addRow("a notch away after three quarters toward") << 0.5 << turns({-90, 120}) << 1;
+        QTest::addRow("a notch toward after three quarters away") << 0.5 << turns({90, -120}) << -1;
+        // No vertical turn (a sideways scroll, the end of a touch pad's
+        // scroll) keeps the part of a notch counted so far.
+        QTest::addRow("an empty turn keeps three quarters away") << 0.5 << turns({90, 0, 30}) << 1;
+        QTest::addRow("an empty turn keeps three quarters toward") << 0.5 << turns({-90, 0, -30}) << -1;
+        QTest::addRow("a sideways scroll keeps three quarters away")
+            << 0.5 << QList<QPoint>{{0, 90}, {-120, 0}, {0, 30}} << 1;
+        QTest::addRow("a sideways scroll keeps three quarters toward")
+            << 0.5 << QList<QPoint>{{0, -90}, {120, 0}, {0, -30}} << -1;
         // The guards of F1 and F2: no zoom in above 3, no zoom out below 0.02.
-        QTest::addRow("in refused above 3") << 3.05 << QList<int>{120} << 0;
-        QTest::addRow("in allowed at 3") << 3.0 << QList<int>{120, 120} << 1;
-        QTest::addRow("out refused below 0.02") << 0.019 << QList<int>{-120} << 0;
+        QTest::addRow("in refused above 3") << 3.05 << turns({120}) << 0;
+        QTest::addRow("in allowed at 3") << 3.0 << turns({120, 120}) << 1;
+        QTest::addRow("out refused below 0.02") << 0.019 << turns({-120}) << 0;
     }
 
     void wheelZoomsOneStepPerNotch()
     {
         QFETCH(double, startZoom);
-        QFETCH(QList<int>, deltas);
+        QFETCH(QList<QPoint>, deltas);
         QFETCH(int, steps);
         ShownWindow w;
         QVERIFY(w.ready());
         w.orrery().view().zoom = startZoom;
         const quint64 clears = w.orrery().surface().clearCount();
-        for (int delta : deltas)
+        for (QPoint delta : deltas)
             turnWheel(w.area(), delta);
         QCOMPARE(w.orrery().view().zoom, zoomAfter(startZoom, steps));
         // Each step clears and redraws once; a refused one touches nothing.
@@ -204,23 +234,27 @@ private slots:
         QVERIFY(w.earthShown());
     }
 
-    void twoFingerDragPansThePictureAlong_data()
+    void dragPansThePictureAlong_data()
     {
         // The fingers' travel in pan steps (a sixth of the unit length: the
         // drawing area's height / 18 in pixels), and the pan steps expected
-        // to the right and downward: the Sun follows the fingers.
+        // to the right and downward: the Sun follows the fingers, one as two.
+        QTest::addColumn<int>("fingers");
         QTest::addColumn<QPointF>("travel");
         QTest::addColumn<int>("right");
         QTest::addColumn<int>("down");
-        QTest::addRow("right 2.5") << QPointF(2.5, 0) << 2 << 0;
-        QTest::addRow("left 1.2") << QPointF(-1.2, 0) << -1 << 0;
-        QTest::addRow("down 3.1") << QPointF(0, 3.1) << 0 << 3;
-        QTest::addRow("up 0.9") << QPointF(0, -0.9) << 0 << 0;
-        QTest::addRow("right 1.5 and up 2.5") << QPointF(1.5, -2.5) << 1 << -2;
+        for (int fingers : {1, 2}) {
+            QTest::addRow("%d: right 2.5", fingers) << fingers << QPointF(2.5, 0) << 2 << 0;
+            QTest::addRow("%d: left 1.2", fingers) << fingers << QPointF(-1.2, 0) << -1 << 0;
+            QTest::addRow("%d: down 3.1", fingers) << fingers << QPointF(0, 3.1) << 0 << 3;
+            QTest::addRow("%d: up 0.9", fingers) << fingers << QPointF(0, -0.9) << 0 << 0;
+            QTest::addRow("%d: right 1.5 and up 2.5", fingers) << fingers << QPointF(1.5, -2.5) << 1 << -2;
+        }
     }
 
-    void twoFingerDragPansThePictureAlong()
+    void dragPansThePictureAlong()
     {
+        QFETCH(int, fingers);
         QFETCH(QPointF, travel);
         QFETCH(int, right);
         QFETCH(int, down);
@@ -228,15 +262,25 @@ private slots:
         QVERIFY(w.ready());
         const double stepPixels = w.area()->height() / 18.0;
         const QPointF start(w.area()->width() / 2.0, w.area()->height() / 2.0);
+        // Two fingers apart by a constant gap, one finger where their middle
+        // is; in ten moves.
         const QPointF gap(40, 0);
-        // In ten moves, fingers apart by a constant gap.
-        QTest::touchEvent(w.area(), m_touchScreen).press(3, (start - gap).toPoint()).press(4, (start + gap).toPoint());
+        if (fingers == 1)
+            QTest::touchEvent(w.area(), m_touchScreen).press(3, start.toPoint());
+        else
+            QTest::touchEvent(w.area(), m_touchScreen).press(3, (start - gap).toPoint()).press(4, (start + gap).toPoint());
         QPointF at = start;
         for (int i = 1; i <= 10; ++i) {
             at = start + travel * stepPixels * (i / 10.0);
-            QTest::touchEvent(w.area(), m_touchScreen).move(3, (at - gap).toPoint()).move(4, (at + gap).toPoint());
+            if (fingers == 1)
+                QTest::touchEvent(w.area(), m_touchScreen).move(3, at.toPoint());
+            else
+                QTest::touchEvent(w.area(), m_touchScreen).move(3, (at - gap).toPoint()).move(4, (at + gap).toPoint());
         }
-        QTest::touchEvent(w.area(), m_touchScreen).release(3, (at - gap).toPoint()).release(4, (at + gap).toPoint());
+        if (fingers == 1)
+            QTest::touchEvent(w.area(), m_touchScreen).release(3, at.toPoint());
+        else
+            QTest::touchEvent(w.area(), m_touchScreen).release(3, (at - gap).toPoint()).release(4, (at + gap).toPoint());
 
         reference::View expected = w.referenceView();
         expected.panHorizontally(right);
@@ -244,6 +288,8 @@ private slots:
         QCOMPARE(w.orrery().view().panX, expected.panX);
         QCOMPARE(w.orrery().view().panY, expected.panY);
         QCOMPARE(w.orrery().view().zoom, 0.5);
+        // A drag is no tap: the planets still stand.
+        QVERIFY(w.earthShown());
     }
 
     void oneFingerTapIsAClick()
@@ -266,6 +312,170 @@ private slots:
         QTest::touchEvent(w.area(), m_touchScreen).release(0, onButton);
         QCOMPARE(w.orrery().view().zoom, 0.5 * 1.1);
         QVERIFY(w.earthShown());
+    }
+
+    void tapIsOneStillFingerLiftedOnThePicture_data()
+    {
+        // The finger lands three pixels above the picture's bottom edge, away
+        // from the planets, moves by these pixels (from where it landed) on
+        // its way, and lifts at the last of them. A tap is a click: the
+        // planets go.
+        QTest::addColumn<QList<QPoint>>("moves");
+        QTest::addColumn<bool>("tap");
+        const int drag = QGuiApplication::styleHints()->startDragDistance();
+        QTest::addRow("still") << QList<QPoint>{{0, 0}} << true;
+        QTest::addRow("slid less than a drag") << QList<QPoint>{{drag - 1, 0}} << true;
+        QTest::addRow("slid farther than a drag") << QList<QPoint>{{drag + 1, 0}} << false;
+        QTest::addRow("farther than a drag and back") << QList<QPoint>{{0, -drag - 1}, {0, 0}} << false;
+        QTest::addRow("lifted on the last row") << QList<QPoint>{{0, 2}} << true;
+        QTest::addRow("lifted below the picture") << QList<QPoint>{{0, 5}} << false;
+    }
+
+    void tapIsOneStillFingerLiftedOnThePicture()
+    {
+        QFETCH(QList<QPoint>, moves);
+        QFETCH(bool, tap);
+        ShownWindow w;
+        QVERIFY(w.ready());
+        QSignalSpy clicks(w.area(), &SurfaceView::clicked);
+        const QPoint landed(w.area()->width() / 3, w.area()->height() - 3);
+        QTest::touchEvent(w.area(), m_touchScreen).press(0, landed);
+        for (QPoint move : moves)
+            QTest::touchEvent(w.area(), m_touchScreen).move(0, landed + move);
+        QTest::touchEvent(w.area(), m_touchScreen).release(0, landed + moves.last());
+        // The tap is the drawing area's click, as a mouse click is.
+        QCOMPARE(clicks.count(), tap ? 1 : 0);
+        QCOMPARE(w.earthShown(), !tap);
+    }
+
+    void aTapAfterAPinchIsStillAClick_data()
+    {
+        QTest::addColumn<bool>("liftedTogether");
+        QTest::addRow("pinching fingers lifted together") << true;
+        QTest::addRow("pinching fingers lifted one by one") << false;
+    }
+
+    void aTapAfterAPinchIsStillAClick()
+    {
+        QFETCH(bool, liftedTogether);
+        ShownWindow w;
+        QVERIFY(w.ready());
+        const QPoint middle(w.area()->width() / 2, w.area()->height() / 2);
+        // Spread from 100 to 115 pixels: one step in.
+        QTest::touchEvent(w.area(), m_touchScreen).press(0, middle - QPoint(50, 0)).press(1, middle + QPoint(50, 0));
+        QTest::touchEvent(w.area(), m_touchScreen).move(0, middle - QPoint(58, 0)).move(1, middle + QPoint(57, 0));
+        if (liftedTogether) {
+            QTest::touchEvent(w.area(), m_touchScreen).release(0, middle - QPoint(58, 0)).release(1, middle + QPoint(57, 0));
+        } else {
+            // The finger left down stays where it is (stationary() of Qt's
+            // test would tell no place).
+            QTest::touchEvent(w.area(), m_touchScreen).release(0, middle - QPoint(58, 0)).move(1, middle + QPoint(57, 0));
+            QTest::touchEvent(w.area(), m_touchScreen).release(1, middle + QPoint(57, 0));
+        }
+        QCOMPARE(w.orrery().view().zoom, 0.5 * 1.1);
+        QVERIFY(w.earthShown());
+
+        // The pinch was a touch sequence of its own: this one is one finger.
+        const QPoint free(w.area()->width() / 3, w.area()->height() - 20);
+        QTest::touchEvent(w.area(), m_touchScreen).press(0, free);
+        QTest::touchEvent(w.area(), m_touchScreen).release(0, free);
+        QVERIFY(!w.earthShown());
+    }
+
+    void liftingOneOfThePinchingPairMeasuresTheNewPairAfresh()
+    {
+        ShownWindow w;
+        QVERIFY(w.ready());
+        const QPointF middle(w.area()->width() / 2.0, w.area()->height() / 2.0);
+        // Fingers 0 and 1 pinch, 200 pixels apart around the middle; finger
+        // 2 rests below. When finger 0 lifts, 1 and 2 pinch: 180 pixels
+        // apart, their middle 50 pixels right of and 75 below the old one.
+        const QPointF f0 = middle - QPointF(100, 0);
+        const QPointF f1 = middle + QPointF(100, 0);
+        const QPointF f2 = middle + QPointF(0, 150);
+        QTest::touchEvent(w.area(), m_touchScreen).press(0, f0.toPoint()).press(1, f1.toPoint()).press(2, f2.toPoint());
+        QTest::touchEvent(w.area(), m_touchScreen).release(0, f0.toPoint()).move(1, f1.toPoint()).move(2, f2.toPoint());
+        QCOMPARE(w.orrery().view().zoom, 0.5);
+        QCOMPARE(w.orrery().view().panX, 0.0f);
+        QCOMPARE(w.orrery().view().panY, 0.0);
+
+        // The new pair spread by 1.15 about its own middle: one step in, and
+        // the picture stays.
+        const QPointF newMiddle = (f1 + f2) / 2;
+        const QPointF g1 = newMiddle + (f1 - newMiddle) * 1.15;
+        const QPointF g2 = newMiddle + (f2 - newMiddle) * 1.15;
+        QTest::touchEvent(w.area(), m_touchScreen).move(1, g1.toPoint()).move(2, g2.toPoint());
+        QTest::touchEvent(w.area(), m_touchScreen).release(1, g1.toPoint()).release(2, g2.toPoint());
+        QCOMPARE(w.orrery().view().zoom, 0.5 * 1.1);
+        QCOMPARE(w.orrery().view().panX, 0.0f);
+        QCOMPARE(w.orrery().view().panY, 0.0);
+        QVERIFY(w.earthShown());
+    }
+
+    void fingersOnOnePointNeitherHangNorZoom()
+    {
+        ShownWindow w;
+        QVERIFY(w.ready());
+        const QPoint middle(w.area()->width() / 2, w.area()->height() / 2);
+        const QPoint apart(50, 0);
+        // Landed on one point, spread to 100 pixels, closed on the point,
+        // spread again and closed again: a spread of 0 is no measure.
+        QTest::touchEvent(w.area(), m_touchScreen).press(0, middle).press(1, middle);
+        for (int i = 0; i < 2; ++i) {
+            QTest::touchEvent(w.area(), m_touchScreen).move(0, middle - apart).move(1, middle + apart);
+            QTest::touchEvent(w.area(), m_touchScreen).move(0, middle).move(1, middle);
+        }
+        QTest::touchEvent(w.area(), m_touchScreen).release(0, middle).release(1, middle);
+        QCOMPARE(w.orrery().view().zoom, 0.5);
+        QCOMPARE(w.orrery().view().panX, 0.0f);
+        QVERIFY(w.earthShown());
+    }
+
+    void pressAndHoldAsksForANameAndIsNoTap_data()
+    {
+        // Where the finger lands (on the Earth or away from every body), how
+        // it moves while it rests (pixels from where it landed), and whether
+        // it is held: a finger moved as far as a drag is not.
+        QTest::addColumn<bool>("onEarth");
+        QTest::addColumn<QList<QPoint>>("moves");
+        QTest::addColumn<bool>("held");
+        const int drag = QGuiApplication::styleHints()->startDragDistance();
+        QTest::addRow("still on the Earth") << true << QList<QPoint>{} << true;
+        QTest::addRow("still away from every body") << false << QList<QPoint>{} << true;
+        QTest::addRow("slid less than a drag") << false << QList<QPoint>{{0, drag - 1}} << true;
+        QTest::addRow("slid farther than a drag and back") << false << QList<QPoint>{{0, drag + 1}, {0, 0}} << false;
+    }
+
+    void pressAndHoldAsksForANameAndIsNoTap()
+    {
+        QFETCH(bool, onEarth);
+        QFETCH(QList<QPoint>, moves);
+        QFETCH(bool, held);
+        ShownWindow w;
+        QVERIFY(w.ready());
+        auto *gestures = w.area()->findChild<PictureGestures *>();
+        QVERIFY(gestures);
+        QSignalSpy holds(gestures, &PictureGestures::pressedAndHeld);
+        const QPoint landed = onEarth ? pixelsOf(reference::bodyAt(reference::kBodies[2], 0, w.referenceView())).toPoint()
+                                      : QPoint(w.area()->width() / 3, w.area()->height() - 20);
+        QTest::touchEvent(w.area(), m_touchScreen).press(0, landed);
+        QPoint at = landed;
+        for (QPoint move : moves) {
+            at = landed + move;
+            QTest::touchEvent(w.area(), m_touchScreen).move(0, at);
+        }
+        // Held after about half a second; a whole second is long enough.
+        if (held)
+            QVERIFY(holds.wait(5000));
+        else
+            QTest::qWait(1000);
+        QCOMPARE(holds.count(), held ? 1 : 0);
+        if (held)
+            QCOMPARE(holds.first().first().toPoint(), at);
+        QTest::touchEvent(w.area(), m_touchScreen).release(0, at);
+        // Neither a held finger nor a moved one is a tap: the planets stay.
+        QVERIFY(w.earthShown());
+        QCOMPARE(holds.count(), held ? 1 : 0);
     }
 
     void doubleClickIsOneClick_data()
@@ -309,16 +519,24 @@ private slots:
     void returnAndEnterPressTheFocusedButton_data()
     {
         QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
         QTest::addColumn<QString>("button");
-        for (const auto &key : {std::pair{"Return", Qt::Key_Return}, std::pair{"Enter", Qt::Key_Enter}}) {
+        const struct { const char *name; Qt::Key key; Qt::KeyboardModifiers modifiers; } keys[] = {
+            {"Return", Qt::Key_Return, Qt::NoModifier},
+            {"Enter", Qt::Key_Enter, Qt::NoModifier},
+            {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier},
+        };
+        for (const auto &key : keys) {
             for (const char *button : {"zoomInButton", "rightButton", "startButton", "stopButton", "resetButton"})
-                QTest::addRow("%s on %s", key.first, button) << int(key.second) << QString::fromLatin1(button);
+                QTest::addRow("%s on %s", key.name, button)
+                    << int(key.key) << int(key.modifiers) << QString::fromLatin1(button);
         }
     }
 
     void returnAndEnterPressTheFocusedButton()
     {
         QFETCH(int, key);
+        QFETCH(int, modifiers);
         QFETCH(QString, button);
         ShownWindow w;
         QVERIFY(w.ready());
@@ -338,7 +556,7 @@ private slots:
                 w.orrery().requestStop();
             }
         };
-        QTest::keyClick(pressed, Qt::Key(key));
+        QTest::keyClick(pressed, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
 
         const ViewState &view = w.orrery().view();
         if (button == QLatin1String("zoomInButton"))
@@ -360,7 +578,7 @@ private slots:
         // A held key does not press again.
         const double zoom = view.zoom;
         const float panX = view.panX;
-        QKeyEvent repeated(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+        QKeyEvent repeated(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), QString(), true);
         QApplication::sendEvent(pressed, &repeated);
         if (button == QLatin1String("zoomInButton") || button == QLatin1String("rightButton"))
             QVERIFY(view.zoom == zoom && view.panX == panX);
@@ -375,6 +593,40 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(w.runtime.passes, 2);
         QVERIFY(!w.button("startButton")->isEnabled());
+    }
+
+    void returnReturnStartsAndStopsTheMotion()
+    {
+        // F3, then Return twice on the focused start button: the planets
+        // move in the whole system's view and stop, and no view button is
+        // pressed.
+        ShownWindow w;
+        QVERIFY(w.ready());
+        QTest::keyClick(&w.window, Qt::Key_F3);
+        QCOMPARE(w.orrery().view().zoom, 0.04);
+        QPushButton *start = w.button("startButton");
+        QPushButton *stop = w.button("stopButton");
+        QCOMPARE(QApplication::focusWidget(), start);
+        QWidget *focusWhileMoving = nullptr;
+        w.runtime.onEventPass = [&](int pass) {
+            // The second Return, while the planets move (in the first event
+            // pass of the second step); a stop anyway at the fifth step.
+            if (pass == 3) {
+                focusWhileMoving = QApplication::focusWidget();
+                QTest::keyClick(focusWhileMoving, Qt::Key_Return);
+            }
+            if (pass == 9)
+                w.orrery().requestStop();
+        };
+        QTest::keyClick(start, Qt::Key_Return);
+        QCOMPARE(focusWhileMoving, stop);
+        // The second Return stopped the planets at the second step's check.
+        QCOMPARE(w.runtime.passes, 4);
+        QVERIFY(!w.orrery().motion().animating);
+        QCOMPARE(w.orrery().view().zoom, 0.04);
+        QVERIFY(start->isEnabled() && !stop->isEnabled());
+        // The focus is back on the start button, for the next Return.
+        QCOMPARE(QApplication::focusWidget(), start);
     }
 
     void bodiesAreNamedWhereTheyStand_data()

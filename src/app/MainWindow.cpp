@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QShowEvent>
 #include <QWindow>
 
 #include <utility>
@@ -107,11 +108,15 @@ MainWindow::MainWindow(WindowServices *services, QWidget *parent)
     m_drawingArea->setObjectName(QStringLiteral("drawingArea"));
     setCentralWidget(m_drawingArea);
     connect(m_drawingArea, &SurfaceView::resized, this, &MainWindow::sizeChanged);
+    // A mouse click or a finger's tap on the picture.
     connect(m_drawingArea, &SurfaceView::clicked, &m_orrery, &Orrery::togglePlanets);
 
     m_drawingArea->setAccessibleName(QString::fromUtf8(kDrawingAreaName));
     m_drawingArea->setAccessibleDescription(QString::fromUtf8(kDrawingAreaDescription));
-    // The wheel, touch and double-click on the picture, and the bodies' names under the pointer.
+    // The wheel and the touch screen on the picture, and the bodies' names
+    // under the pointer. Each filters the drawing area's events, as the
+    // window does (below); Qt runs the filter installed last first, but each
+    // takes events of its own kinds, so their order changes nothing.
     new PictureGestures(m_drawingArea, m_orrery);
     new BodyNames(m_drawingArea, m_orrery);
 
@@ -164,8 +169,27 @@ void MainWindow::createButtons()
         setTabOrder(byTabIndex[i - 1], byTabIndex[i]);
     byTabIndex[0]->setFocus();
 
-    connect(&m_orrery, &Orrery::startButtonEnabledChanged, m_startButton, &QPushButton::setEnabled);
-    connect(&m_orrery, &Orrery::stopButtonEnabledChanged, m_stopButton, &QPushButton::setEnabled);
+    connect(&m_orrery, &Orrery::startButtonEnabledChanged, this,
+            [this](bool enabled) { setMotionButtonEnabled(m_startButton, enabled); });
+    connect(&m_orrery, &Orrery::stopButtonEnabledChanged, this,
+            [this](bool enabled) { setMotionButtonEnabled(m_stopButton, enabled); });
+}
+
+void MainWindow::setMotionButtonEnabled(QPushButton *button, bool enabled)
+{
+    // A start or stop button that disables itself under the focus hands it
+    // to the other one, so that Return, Return starts and stops the planets.
+    // Qt would move it to the next button in the tab order (after the start
+    // button the near view), and a second Return would press that. The
+    // other button may be enabled only right after this one is disabled;
+    // the focus waits for it. It moves now, not after the click: the start
+    // button's click returns only when the planets stop.
+    QPushButton *other = button == m_startButton ? m_stopButton : m_startButton;
+    if (!enabled && focusWidget() == button)
+        m_focusAwaits = other;
+    button->setEnabled(enabled);
+    if (m_focusAwaits && m_focusAwaits->isEnabled())
+        std::exchange(m_focusAwaits, nullptr)->setFocus(Qt::TabFocusReason);
 }
 
 void MainWindow::createMenus()
@@ -280,6 +304,16 @@ bool MainWindow::sizeChangeRedraws() const
     // The window system has the new size already, and its resize event is
     // on its way: that one draws.
     return windowHandle() && windowHandle()->geometry().size() != size();
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // The focused button shows its focus frame from the start, not only once
+    // the keyboard has moved the focus: a teacher with a presenter's remote
+    // sees where Return goes. Qt draws the frame once this is set, and
+    // clears it whenever the window is shown.
+    setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

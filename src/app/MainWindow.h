@@ -33,6 +33,7 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -41,6 +42,9 @@ private:
     void createMenus();
     // F11 for full screen, Esc to leave it, Ctrl+C to copy the picture.
     void createClassroomKeys();
+    // The start or stop button enabled or disabled, as the orrery says; the
+    // keyboard focus goes with the motion.
+    void setMotionButtonEnabled(QPushButton *button, bool enabled);
     void toggleFullScreen();
     void copyPicture();
     // Whether a change of the window's size, coming with a change of its
@@ -53,6 +57,8 @@ private:
     SurfaceView *m_drawingArea = nullptr;
     QPushButton *m_startButton = nullptr;
     QPushButton *m_stopButton = nullptr;
+    // The start or stop button that takes the focus once it is enabled.
+    QPushButton *m_focusAwaits = nullptr;
     QAction *m_leaveFullScreen = nullptr;
     Qt::WindowStates m_stateBeforeFullScreen = Qt::WindowMaximized;
     // The drawing area's size as the surface last took it.

@@ -18,7 +18,8 @@ bool ReturnPressesButton::eventFilter(QObject *watched, QEvent *event)
         return false;
     // A held key presses once, as a held Space does. The click runs to its
     // end here: the start button's click returns when the planets stop, as
-    // after Space.
+    // after Space. The keypad's Enter comes as Key_Enter with the keypad
+    // modifier, which is not looked at.
     if (!key->isAutoRepeat() && button->isEnabled())
         button->click();
     return true;

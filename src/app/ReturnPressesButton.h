@@ -5,8 +5,13 @@
 
 #include <QObject>
 
-// Return and Enter press the button that holds the keyboard focus, as Space
-// does. A push button does that by itself only in a dialog.
+// Return and Enter, the keypad's too, press the button that holds the
+// keyboard focus, as Space does: a presenter's remote sends Return.
+//
+// A push button with autoDefault on would click on Return by itself, outside
+// a dialog as well; the window's buttons have it off (it is on by default
+// only in dialogs), because such a button clicks again at every repeat of a
+// held key and is drawn with room for the frame of a default button.
 class ReturnPressesButton : public QObject
 {
     Q_OBJECT

@@ -12,6 +12,8 @@
 #include <QPaintEngine>
 #include <QPainter>
 
+#include <utility>
+
 namespace {
 const QEvent::Type RepaintChanged = QEvent::Type(QEvent::registerEventType());
 } // namespace
@@ -143,11 +145,27 @@ void SurfaceView::mousePressEvent(QMouseEvent *event)
 
 void SurfaceView::mouseReleaseEvent(QMouseEvent *event)
 {
-    // A click is a left press and release on the free drawing area.
-    if (m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        m_pressed = false;
-        emit clicked();
-        return;
-    }
+    if (std::exchange(m_pressed, false) && event->button() == Qt::LeftButton)
+        clickEndsAt(event->position());
+}
+
+void SurfaceView::mouseDoubleClickEvent(QMouseEvent *)
+{
+    // Qt makes the second press of a double-click this event, which a widget
+    // takes as a press by default. Here it is nothing, so the release after
+    // it is no second click: a double-click counts as one click.
     m_pressed = false;
+}
+
+void SurfaceView::tap(QPointF position)
+{
+    clickEndsAt(position);
+}
+
+void SurfaceView::clickEndsAt(QPointF position)
+{
+    // Let go off the drawing area (the pointer or the finger having slipped
+    // out of the window), it is no click.
+    if (rect().contains(position.toPoint()))
+        emit clicked();
 }

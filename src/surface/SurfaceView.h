@@ -10,6 +10,10 @@ class QPainter;
 
 // Shows the retained surface and reports what happens to the drawing area:
 // its size and clicks on its free area. Repaints only what changed.
+//
+// The click is defined here, once, for the mouse and the touch screen: a left
+// press and release, or a tap that a touch reader hands in (tap()), ending on
+// the drawing area. What a click means is the window's business.
 class SurfaceView : public QWidget
 {
     Q_OBJECT
@@ -19,6 +23,10 @@ public:
 
     // Sizes the surface to this widget now, without waiting for a resize event.
     void syncSurfaceSize();
+
+    // A one-finger tap, lifted at `position` (in this widget's pixels): a
+    // click if it ends on the drawing area, as a mouse click must.
+    void tap(QPointF position);
 
 signals:
     void resized();
@@ -30,9 +38,11 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     void scheduleRepaint();
+    void clickEndsAt(QPointF position);
     // The image the painter paints into, where the surface's rows can be
     // copied into it directly; otherwise null.
     QImage *directTarget(QPainter &painter, const QRegion &region) const;

@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The real program on a virtual desktop, used as a classroom uses it: the
-// mouse wheel over the picture, a double-click, Return at start-up and the
-// names that appear under the resting pointer.
+// mouse wheel over the picture, a double-click, Return at start-up, Return
+// twice as a presenter's remote sends it, and the names that appear under
+// the resting pointer.
 
 #include "Picture.h"
 #include "ProgramUnderTest.h"
@@ -34,9 +35,12 @@ private slots:
     void wheelZoomsOneStepPerNotch();
     void doubleClickHidesThePlanetsOnce();
     void returnAtStartUpStartsTheMotion();
+    void returnTwiceStartsAndStopsTheMotion();
     void restingPointerNamesTheBody();
 
 private:
+    // Whether the picture changes three times after `from`: the planets move.
+    bool planetsMove(const QImage &from);
     bool orbitSeen(const QImage &shot, const View &view, double R) const;
     // The program's visible tooltip windows, each with its place on the screen.
     QList<QRect> toolTips() const;
@@ -100,18 +104,45 @@ void ClassroomTest::returnAtStartUpStartsTheMotion()
 {
     // The start button holds the focus when the window opens.
     QVERIFY(m_desktop.pressKeys(QStringLiteral("Return")));
-    QImage frame = m_startPicture;
-    for (int change = 0; change < 3; ++change) {
-        const QImage before = frame;
-        QVERIFY2(waitFor(
-                     [&] {
-                         frame = m_desktop.screenshot();
-                         return !frame.isNull() && frame != before;
-                     }),
-                 "after Return the planets do not move");
-    }
+    QVERIFY2(planetsMove(m_startPicture), "after Return the planets do not move");
     QVERIFY(m_desktop.pressKeys(QStringLiteral("F8")));
     QVERIFY(!waitForStillPicture({}, QStringLiteral("the planets standing after F8")).isNull());
+}
+
+void ClassroomTest::returnTwiceStartsAndStopsTheMotion()
+{
+    // In the whole system's view, Return starts the planets and a second
+    // Return stops them: the focus has gone from the start button to the
+    // stop button, not to a view button, and the view stays.
+    QVERIFY(m_desktop.pressKeys(QStringLiteral("F3")));
+    View whole = m_view;
+    whole.zoom = 0.04;
+    const QImage wholeSystem = waitForStillPicture([&](const QImage &s) { return orbitSeen(s, whole, 29.95); },
+                                                   QStringLiteral("the whole system"));
+    QVERIFY(!wholeSystem.isNull());
+    QVERIFY(m_desktop.pressKeys(QStringLiteral("Return")));
+    QVERIFY2(planetsMove(wholeSystem), "after Return the planets do not move");
+    QVERIFY(m_desktop.pressKeys(QStringLiteral("Return")));
+    QVERIFY2(!waitForStillPicture(
+                 [&](const QImage &s) { return orbitSeen(s, whole, 29.95) && !orbitSeen(s, m_view, 1.02); },
+                 QStringLiteral("the planets standing in the whole system's view"))
+                  .isNull(),
+             "after a second Return the planets do not stand still in the whole system's view");
+}
+
+bool ClassroomTest::planetsMove(const QImage &from)
+{
+    QImage frame = from;
+    for (int change = 0; change < 3; ++change) {
+        const QImage before = frame;
+        const bool changed = waitFor([&] {
+            frame = m_desktop.screenshot();
+            return !frame.isNull() && frame != before;
+        });
+        if (!changed)
+            return false;
+    }
+    return true;
 }
 
 void ClassroomTest::restingPointerNamesTheBody()
