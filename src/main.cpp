@@ -7,10 +7,13 @@
 #include "app/DisplayCheck.h"
 #include "app/MainWindow.h"
 #include "app/PlatformCheck.h"
+#include "app/ProjectorScale.h"
+#include "app/ScreenWidth.h"
 #include "app/TerminationSignals.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QtMath>
 
 #include <cstdio>
 
@@ -31,11 +34,13 @@ void complain(const QString &message)
 }
 
 // Without a display Qt would abort with a long message; say it in one line.
-bool reportMissingDisplay(const CommandLine &commandLine)
+// `x11Display` receives the X display the program will use, if it is one.
+bool reportMissingDisplay(const CommandLine &commandLine, QString *x11Display)
 {
     QString displayName;
     switch (checkDisplay(commandLine.platform, commandLine.display, &displayName)) {
     case DisplayStatus::Available:
+        *x11Display = displayName;
         return false;
     case DisplayStatus::NotNamed:
         complain(QCoreApplication::translate("Startup", "no display found (DISPLAY is not set); "
@@ -78,6 +83,19 @@ bool reportUnusablePlatform(const CommandLine &commandLine)
     return true;
 }
 
+// The projector mode scales the whole program, as QT_SCALE_FACTOR does, by
+// as much as the screen it opens on allows; QApplication reads the factor
+// once, when it starts. On X11 the screen is measured first; elsewhere
+// (Wayland, the portable build) the scale is a plain 2.
+void chooseProjectorScale(const QString &x11Display)
+{
+    const std::optional<int> screenWidth =
+        x11Display.isEmpty() ? std::nullopt : screenWidthBeforeStart(x11Display);
+    // At scale 1 a pixel is 15 twips (96 logical dots per inch).
+    const int rowWidth = qCeil(MainWindow::buttonRowWidthTwips() / 15.0);
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(projectorScale(screenWidth, rowWidth)));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -97,8 +115,11 @@ int main(int argc, char *argv[])
         const CommandLine commandLine = readCommandLine(argumentList(argc, argv));
         if (commandLine.exitCode)
             return *commandLine.exitCode;
-        if (reportUnusablePlatform(commandLine) || reportMissingDisplay(commandLine))
+        QString x11Display;
+        if (reportUnusablePlatform(commandLine) || reportMissingDisplay(commandLine, &x11Display))
             return 1;
+        if (commandLine.projector)
+            chooseProjectorScale(x11Display);
     }
 
     QApplication app(argc, argv);

@@ -8,6 +8,10 @@
         <translation>太阳系行星运动的动态演示，供课堂教学使用。</translation>
     </message>
     <message>
+        <source>Projector mode: the window, its buttons and texts as large as the screen&apos;s width allows, up to four times.</source>
+        <translation>投影仪大字模式：按屏幕宽度把窗口、按钮和文字尽量放大，最多放大到四倍。</translation>
+    </message>
+    <message>
         <source>Try &apos;%1 --help&apos; for more information.</source>
         <translation>请尝试执行“%1 --help”来获取更多信息。</translation>
     </message>

@@ -36,6 +36,11 @@ CommandLine readCommandLine(const QStringList &arguments)
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption projector(
+        QStringLiteral("projector"),
+        QCoreApplication::translate("CommandLine", "Projector mode: the window, its buttons and texts as large as "
+                                                   "the screen's width allows, up to four times."));
+    parser.addOption(projector);
     for (const char *name : kQtOptionsWithValue) {
         QCommandLineOption option(QString::fromLatin1(name));
         option.setValueName(QStringLiteral("value"));
@@ -85,5 +90,6 @@ CommandLine readCommandLine(const QStringList &arguments)
     result.platform = parser.value(QStringLiteral("platform"));
     result.display = parser.value(QStringLiteral("display"));
     result.platformPluginPath = parser.value(QStringLiteral("platformpluginpath"));
+    result.projector = parser.isSet(projector);
     return result;
 }

@@ -20,6 +20,7 @@
 #include <QResizeEvent>
 #include <QWindow>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -133,6 +134,14 @@ MainWindow::MainWindow(WindowServices *services, QWidget *parent)
 }
 
 MainWindow::~MainWindow() = default;
+
+int MainWindow::buttonRowWidthTwips()
+{
+    int right = 0;
+    for (const ButtonRow &row : kButtons)
+        right = std::max(right, row.leftTwips + kButtonWidthTwips);
+    return right;
+}
 
 void MainWindow::createButtons()
 {

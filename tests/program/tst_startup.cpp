@@ -132,6 +132,11 @@ void StartupTest::answersWithoutDisplay_data()
         << QStringList{} << QStringList{} << 1 << QString()
         << QStringLiteral("kestravo: no display found \\(DISPLAY is not set\\); to run without a screen use: "
                           "xvfb-run .*\n");
+    // The projector mode needs a display like any start.
+    QTest::newRow("--projector, no display named")
+        << QStringList{QStringLiteral("--projector")} << QStringList{} << 1 << QString()
+        << QStringLiteral("kestravo: no display found \\(DISPLAY is not set\\); to run without a screen use: "
+                          "xvfb-run .*\n");
     QTest::newRow("DISPLAY without a server")
         << QStringList{} << QStringList{QStringLiteral("DISPLAY=") + display} << 1 << QString()
         << QStringLiteral("kestravo: cannot open display %1 \\(no X server answers there, or this user may not use it\\)\n")
@@ -245,7 +250,9 @@ void StartupTest::speaksTheUsersLanguage_data()
                                                 "选项：\n"
                                                 "  -h, --help +在命令行选项上显示帮助。\n"
                                                 "(.*\n)*"
-                                                "  -v, --version +显示版本信息。\n\n"
+                                                "  -v, --version +显示版本信息。\n"
+                                                "  --projector +投影仪大字模式：按屏幕宽度把窗口、按钮和文字尽量放大，"
+                                                "最多放大到四倍。\n\n"
                                                 "也接受 Qt 自身的选项，例如 -platform 名称、-display 显示器、"
                                                 "-style 名称；详见手册页 kestravo\\(1\\)。\n")
                                : QStringLiteral("Usage: kestravo \\[options\\]\n"
@@ -253,7 +260,9 @@ void StartupTest::speaksTheUsersLanguage_data()
                                                 "Options:\n"
                                                 "  -h, --help +Displays help on commandline options.\n"
                                                 "(.*\n)*"
-                                                "  -v, --version +Displays version information.\n\n"
+                                                "  -v, --version +Displays version information.\n"
+                                                "  --projector +Projector mode: the window, its buttons and texts as "
+                                                "large as\n +the screen's width allows, up to four times.\n\n"
                                                 "Qt's own options such as -platform NAME, -display DISPLAY or "
                                                 "-style NAME are also accepted; see the manual page kestravo\\(1\\).\n"))
                        << QString();

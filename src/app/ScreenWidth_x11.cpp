@@ -1,0 +1,84 @@
+// SPDX-FileCopyrightText: 2026 The Kestravo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "ScreenWidth.h"
+
+#include <QStringList>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+struct DisplayCloser
+{
+    void operator()(Display *display) const { XCloseDisplay(display); }
+};
+
+// The width of the monitor under the pointer, else of the primary monitor,
+// else of the first; empty without RandR 1.5 monitors.
+std::optional<int> monitorWidth(Display *display, Window root)
+{
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    if (!XRRQueryExtension(display, &eventBase, &errorBase) || !XRRQueryVersion(display, &major, &minor)
+        || (major == 1 && minor < 5) || major < 1)
+        return std::nullopt;
+    int count = 0;
+    XRRMonitorInfo *monitors = XRRGetMonitors(display, root, True, &count);
+    if (!monitors)
+        return std::nullopt;
+
+    Window rootReturn = 0, child = 0;
+    int x = -1, y = -1, windowX = 0, windowY = 0;
+    unsigned int buttons = 0;
+    const bool pointerHere = XQueryPointer(display, root, &rootReturn, &child, &x, &y, &windowX, &windowY, &buttons);
+    const XRRMonitorInfo *chosen = nullptr;
+    for (int i = 0; i < count; ++i) {
+        const XRRMonitorInfo &m = monitors[i];
+        if (pointerHere && x >= m.x && x < m.x + m.width && y >= m.y && y < m.y + m.height) {
+            chosen = &m;
+            break;
+        }
+        if (m.primary && !chosen)
+            chosen = &m;
+    }
+    if (!chosen && count > 0)
+        chosen = &monitors[0];
+    const std::optional<int> width = chosen ? std::optional<int>(chosen->width) : std::nullopt;
+    XRRFreeMonitors(monitors);
+    return width;
+}
+
+// Xft.dpi over 96: the scaling the desktop asks of every program, which Qt
+// applies by itself; 1 when the desktop sets none.
+double desktopScaling(Display *display)
+{
+    const char *resources = XResourceManagerString(display);
+    if (!resources)
+        return 1;
+    for (const QString &line : QString::fromLatin1(resources).split(QLatin1Char('\n'))) {
+        if (!line.startsWith(QLatin1String("Xft.dpi:")))
+            continue;
+        bool ok = false;
+        const double dpi = line.mid(8).trimmed().toDouble(&ok);
+        return ok && dpi > 0 ? dpi / 96 : 1;
+    }
+    return 1;
+}
+
+} // namespace
+
+std::optional<int> screenWidthBeforeStart(const QString &displayName)
+{
+    const std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(displayName.toLocal8Bit().constData()));
+    if (!display)
+        return std::nullopt;
+    const int screen = DefaultScreen(display.get());
+    // Without RandR the whole X screen is the one monitor.
+    const int width = monitorWidth(display.get(), RootWindow(display.get(), screen))
+                          .value_or(DisplayWidth(display.get(), screen));
+    return int(std::floor(width / desktopScaling(display.get())));
+}
