@@ -108,6 +108,9 @@ MainWindow::MainWindow(WindowServices *services, QWidget *parent)
     m_drawingArea->setObjectName(QStringLiteral("drawingArea"));
     setCentralWidget(m_drawingArea);
     connect(m_drawingArea, &SurfaceView::resized, this, &MainWindow::sizeChanged);
+    // On a screen of another scale the picture is drawn anew in its device
+    // pixels, with the same view and time.
+    connect(m_drawingArea, &SurfaceView::devicePixelRatioChanged, &m_orrery, &Orrery::resize);
     connect(m_drawingArea, &SurfaceView::clicked, &m_orrery, &Orrery::togglePlanets);
 
     m_drawingArea->setAccessibleName(QString::fromUtf8(kDrawingAreaName));
