@@ -119,50 +119,62 @@ private slots:
     void pictureFollowsTheScreensScale_data()
     {
         QTest::addColumn<QPoint>("from");
+        QTest::addColumn<qreal>("ratioHere");
         QTest::addColumn<QPoint>("to");
         QTest::addColumn<qreal>("ratioThere");
         QTest::addColumn<bool>("duringTheMotion");
-        QTest::newRow("laptop to projector") << kOnLaptop << kOnProjector << 1.0 << false;
-        QTest::newRow("projector to laptop") << kOnProjector << kOnLaptop << 1.5 << false;
-        QTest::newRow("laptop to projector while the planets move") << kOnLaptop << kOnProjector << 1.0 << true;
-        QTest::newRow("projector to laptop while the planets move") << kOnProjector << kOnLaptop << 1.5 << true;
+        QTest::newRow("laptop to projector") << kOnLaptop << 1.5 << kOnProjector << 1.0 << false;
+        QTest::newRow("projector to laptop") << kOnProjector << 1.0 << kOnLaptop << 1.5 << false;
+        QTest::newRow("laptop to projector while the planets move")
+            << kOnLaptop << 1.5 << kOnProjector << 1.0 << true;
+        QTest::newRow("projector to laptop while the planets move")
+            << kOnProjector << 1.0 << kOnLaptop << 1.5 << true;
     }
 
     void pictureFollowsTheScreensScale()
     {
         QFETCH(QPoint, from);
+        QFETCH(qreal, ratioHere);
         QFETCH(QPoint, to);
         QFETCH(qreal, ratioThere);
         QFETCH(bool, duringTheMotion);
 
         moveTo(from);
+        QCOMPARE(surface().image().devicePixelRatio(), ratioHere);
         const QSize size = area()->size();
         // A view far from the one at load: enlarged, tilted, panned, and
         // the planets some steps on.
         for (const char *command : {"zoomInAction", "zoomInAction", "sideViewAction", "sideViewAction",
                                     "sideViewAction", "panLeftAction", "panUpAction"})
             m_window->findChild<QAction *>(QLatin1String(command))->trigger();
-        RandomSource beltBeforeMove;
+
+        Orrery &orrery = m_window->orrery();
+        ViewState view;
+        double time = 0;
+        quint64 drawsInTheMove = 0;
+        auto move = [&] {
+            view = orrery.view();
+            time = orrery.motion().savedTime;
+            const quint64 drawnBefore = orrery.scene().sceneDrawCount();
+            moveTo(to);
+            drawsInTheMove = orrery.scene().sceneDrawCount() - drawnBefore;
+        };
+        RandomSource lastBelt; // the source of the belt drawn last
         m_runtime->onEventPass = [&](int pass) {
             if (duringTheMotion && pass == 6) {
-                moveTo(to);
+                move();
             } else if (pass == 10) {
-                beltBeforeMove = m_window->orrery().scene().randomSource();
-                m_window->orrery().stopFromButton();
+                lastBelt = orrery.scene().randomSource();
+                orrery.stopFromButton();
             }
         };
-        m_window->orrery().startFromButton();
+        orrery.startFromButton();
         m_runtime->onEventPass = nullptr;
         settle();
-        const ViewState view = m_window->orrery().view();
-        const double time = m_window->orrery().motion().savedTime;
-        QVERIFY(time > 0);
+        QVERIFY(orrery.motion().savedTime > 0);
         if (!duringTheMotion) {
-            beltBeforeMove = m_window->orrery().scene().randomSource();
-            const quint64 drawnBefore = m_window->orrery().scene().sceneDrawCount();
-            moveTo(to);
-            // Drawn again once, not once per event the move brings.
-            QCOMPARE(m_window->orrery().scene().sceneDrawCount(), drawnBefore + 1);
+            lastBelt = orrery.scene().randomSource();
+            move();
         }
 
         QCOMPARE(m_window->screen()->name(), QGuiApplication::screenAt(to + QPoint(10, 10))->name());
@@ -171,15 +183,20 @@ private slots:
         QCOMPARE(area()->size(), size);
         QCOMPARE(surface().image().devicePixelRatio(), ratioThere);
         QCOMPARE(surface().image().size(), (QSizeF(size) * ratioThere).toSize());
-        // Zoom, tilt, pan and time as they were.
-        QCOMPARE(m_window->orrery().view().zoom, view.zoom);
-        QCOMPARE(m_window->orrery().view().tilt, view.tilt);
-        QCOMPARE(m_window->orrery().view().panX, view.panX);
-        QCOMPARE(m_window->orrery().view().panY, view.panY);
-        QCOMPARE(m_window->orrery().motion().savedTime, time);
+        // Drawn again once, not once per event the move brings.
+        QCOMPARE(drawsInTheMove, quint64(1));
+        // Zoom, tilt, pan as they were; the time too, or gone on from there.
+        QCOMPARE(orrery.view().zoom, view.zoom);
+        QCOMPARE(orrery.view().tilt, view.tilt);
+        QCOMPARE(orrery.view().panX, view.panX);
+        QCOMPARE(orrery.view().panY, view.panY);
+        if (duringTheMotion)
+            QVERIFY(orrery.motion().savedTime > time);
+        else
+            QCOMPARE(orrery.motion().savedTime, time);
         // Pixel for pixel the picture a window opened on that screen draws:
         // figures on the device pixels, at their size in window units.
-        QCOMPARE(firstDifference(surface().image(), drawnAfresh(ratioThere, beltBeforeMove)), QString());
+        QCOMPARE(firstDifference(surface().image(), drawnAfresh(ratioThere, lastBelt)), QString());
         // And the screen shows it so.
         const QImage shown = area()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const int belowButtons = qCeil((m_window->findChild<QPushButton *>(QStringLiteral("resetButton"))

@@ -150,6 +150,8 @@ private slots:
         qInfo("screen %d x %d: buttons %d pixels high, the row ends at %d (%.3f and %.3f times the row at scale 1)",
               screen.width(), screen.height(), row.height, row.end, row.height / kButtonHeight, row.end / kRowEnd);
         QVERIFY2(row.top >= 0, "no drawing area below the menu bar");
+        // Buttons at the screen's right edge hide where the drawing area begins.
+        QVERIFY2(row.height > 0, "no row of buttons on top of the drawing area, or one that runs off the screen");
         // The scale chosen: the buttons as high and the row as long as that.
         QVERIFY2(std::abs(row.height - kButtonHeight * scale) <= kTolerancePx,
                  qPrintable(QStringLiteral("the buttons are %1 pixels high, expected %2 at scale %3")
