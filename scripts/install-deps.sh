@@ -12,7 +12,7 @@ packages=(
     qt6-l10n-tools qt6-tools-dev
     fonts-noto-cjk fonts-dejavu-core
     libbenchmark-dev
-    xvfb xauth openbox xdotool x11-utils xclip imagemagick
+    xvfb xauth openbox xdotool x11-utils x11-xserver-utils xclip imagemagick
     desktop-file-utils appstream dpkg-dev file
     reuse lintian man-db mandoc
     weston

@@ -7,8 +7,8 @@
 #include "app/DisplayCheck.h"
 #include "app/MainWindow.h"
 #include "app/PlatformCheck.h"
+#include "app/ProjectorMonitor.h"
 #include "app/ProjectorScale.h"
-#include "app/ScreenWidth.h"
 #include "app/TerminationSignals.h"
 
 #include <QApplication>
@@ -84,16 +84,20 @@ bool reportUnusablePlatform(const CommandLine &commandLine)
 }
 
 // The projector mode scales the whole program, as QT_SCALE_FACTOR does, by
-// as much as the screen it opens on allows; QApplication reads the factor
-// once, when it starts. On X11 the screen is measured first; elsewhere
-// (Wayland, the portable build) the scale is a plain 2.
-void chooseProjectorScale(const QString &x11Display)
+// as much as the monitor it opens on allows; QApplication reads the factor
+// once, when it starts. On X11 the monitor is measured first, and returned
+// so that the window opens there whatever a window manager's own rule for
+// new windows; elsewhere (Wayland, the portable build) the scale is a
+// plain 2.
+std::optional<QRect> chooseProjectorScale(const QString &x11Display)
 {
-    const std::optional<int> screenWidth =
-        x11Display.isEmpty() ? std::nullopt : screenWidthBeforeStart(x11Display);
+    const std::optional<ProjectorMonitor> monitor =
+        x11Display.isEmpty() ? std::nullopt : monitorBeforeStart(x11Display);
     // At scale 1 a pixel is 15 twips (96 logical dots per inch).
     const int rowWidth = qCeil(MainWindow::buttonRowWidthTwips() / 15.0);
-    qputenv("QT_SCALE_FACTOR", QByteArray::number(projectorScale(screenWidth, rowWidth)));
+    const double scale = projectorScale(monitor ? std::optional<int>(monitor->width) : std::nullopt, rowWidth);
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
+    return monitor ? std::optional<QRect>(monitor->geometry) : std::nullopt;
 }
 
 } // namespace
@@ -101,6 +105,7 @@ void chooseProjectorScale(const QString &x11Display)
 int main(int argc, char *argv[])
 {
     setApplicationIdentity();
+    std::optional<QRect> projectorMonitor;
     {
         // The command line and the display are answered before any window
         // system starts, in the user's language. Translations need an
@@ -119,7 +124,7 @@ int main(int argc, char *argv[])
         if (reportUnusablePlatform(commandLine) || reportMissingDisplay(commandLine, &x11Display))
             return 1;
         if (commandLine.projector)
-            chooseProjectorScale(x11Display);
+            projectorMonitor = chooseProjectorScale(x11Display);
     }
 
     QApplication app(argc, argv);
@@ -130,6 +135,9 @@ int main(int argc, char *argv[])
                      .arg(QStringLiteral("fonts-noto-cjk")));
 
     MainWindow window;
+    // At the corner of the monitor it was scaled for, where it is then maximized.
+    if (projectorMonitor)
+        window.move(projectorMonitor->topLeft());
 
     // SIGTERM and SIGINT end the program like a close the user confirmed,
     // whatever it is doing: an open question is dismissed, every running

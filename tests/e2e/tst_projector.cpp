@@ -93,25 +93,49 @@ private slots:
     void buttonsFitTheScreen_data()
     {
         QTest::addColumn<QSize>("screen");
-        QTest::addColumn<int>("desktopDpi"); // Xft.dpi, the desktop's own scaling; 0: none
-        QTest::addColumn<double>("scale");   // what the program shows at, all in all
+        QTest::addColumn<QList<QRect>>("monitors"); // empty: the screen is one monitor
+        QTest::addColumn<int>("desktopDpi");        // Xft.dpi, the desktop's own scaling; 0: none
+        QTest::addColumn<QRect>("monitor");         // where the pointer is, and the window opens
+        QTest::addColumn<double>("scale");          // what the program shows at, all in all
 
-        QTest::newRow("1024 x 768") << QSize(1024, 768) << 0 << 1.5;
-        QTest::newRow("1280 x 800") << QSize(1280, 800) << 0 << 2.0;
-        QTest::newRow("3840 x 2160") << QSize(3840, 2160) << 0 << 4.0;
+        const auto whole = [](QSize screen) { return QRect(QPoint(0, 0), screen); };
+        QTest::newRow("1024 x 768") << QSize(1024, 768) << QList<QRect>{} << 0 << whole({1024, 768}) << 1.5;
+        QTest::newRow("1280 x 800") << QSize(1280, 800) << QList<QRect>{} << 0 << whole({1280, 800}) << 2.0;
+        QTest::newRow("3840 x 2160") << QSize(3840, 2160) << QList<QRect>{} << 0 << whole({3840, 2160}) << 4.0;
         // The desktop scales by 1.5 already: the projector mode adds 2.
-        QTest::newRow("1920 x 1080 at 150 %") << QSize(1920, 1080) << 144 << 3.0;
+        QTest::newRow("1920 x 1080 at 150 %") << QSize(1920, 1080) << QList<QRect>{} << 144 << whole({1920, 1080})
+                                              << 3.0;
+        // A laptop beside a projector: the window opens on the monitor under
+        // the pointer, at that monitor's scale, whatever the window
+        // manager's own place for new windows (openbox: the first monitor).
+        const QList<QRect> laptopAndProjector{{0, 0, 1280, 768}, {1280, 0, 1024, 768}};
+        QTest::newRow("pointer on the 1024 of 1280 + 1024")
+            << QSize(2304, 768) << laptopAndProjector << 0 << laptopAndProjector[1] << 1.5;
+        QTest::newRow("pointer on the 1280 of 1280 + 1024")
+            << QSize(2304, 768) << laptopAndProjector << 0 << laptopAndProjector[0] << 2.0;
     }
 
     void buttonsFitTheScreen()
     {
         QFETCH(QSize, screen);
+        QFETCH(QList<QRect>, monitors);
         QFETCH(int, desktopDpi);
+        QFETCH(QRect, monitor);
         QFETCH(double, scale);
 
         VirtualDesktop desktop;
         QString error;
         QVERIFY2(desktop.start(screen, &error), qPrintable(error));
+        // The first monitor takes the screen's one output, the others none.
+        for (qsizetype i = 0; i < monitors.size(); ++i) {
+            const QRect &m = monitors[i];
+            QVERIFY(desktop.run(QStringLiteral("xrandr"),
+                                {QStringLiteral("--setmonitor"), QStringLiteral("monitor%1").arg(i),
+                                 QStringLiteral("%1/%2x%3/%4+%5+%6")
+                                     .arg(m.width()).arg(m.width() * 254 / 960).arg(m.height())
+                                     .arg(m.height() * 254 / 960).arg(m.x()).arg(m.y()),
+                                 i == 0 ? QStringLiteral("screen") : QStringLiteral("none")}));
+        }
         if (desktopDpi) {
             // As a desktop's settings daemon publishes its scaling.
             QVERIFY(desktop.run(QStringLiteral("xprop"),
@@ -119,8 +143,9 @@ private slots:
                                  QStringLiteral("8s"), QStringLiteral("-set"), QStringLiteral("RESOURCE_MANAGER"),
                                  QStringLiteral("Xft.dpi:\t%1\n").arg(desktopDpi)}));
         }
-        // The pointer away from the buttons, so that none is drawn hovered.
-        QVERIFY(desktop.moveMouse(QPoint(20, screen.height() - 20)));
+        // The pointer on the monitor, away from the buttons, so that none is
+        // drawn hovered.
+        QVERIFY(desktop.moveMouse(monitor.bottomLeft() + QPoint(20, -20)));
 
         QProcess program;
         const auto stopper = stopOnExit(program);
@@ -144,11 +169,12 @@ private slots:
             QStringLiteral("the Sun drawn"));
         QVERIFY(!shot.isNull());
         const QRect client = desktop.windowFacts(window)->client;
-        QCOMPARE(client.width(), screen.width());
+        QCOMPARE(client.left(), monitor.left());
+        QCOMPARE(client.width(), monitor.width());
 
         const ButtonRow row = findButtonRow(shot, client);
-        qInfo("screen %d x %d: buttons %d pixels high, the row ends at %d (%.3f and %.3f times the row at scale 1)",
-              screen.width(), screen.height(), row.height, row.end, row.height / kButtonHeight, row.end / kRowEnd);
+        qInfo("monitor %d x %d: buttons %d pixels high, the row ends at %d (%.3f and %.3f times the row at scale 1)",
+              monitor.width(), monitor.height(), row.height, row.end, row.height / kButtonHeight, row.end / kRowEnd);
         QVERIFY2(row.top >= 0, "no drawing area below the menu bar");
         // Buttons at the screen's right edge hide where the drawing area begins.
         QVERIFY2(row.height > 0, "no row of buttons on top of the drawing area, or one that runs off the screen");

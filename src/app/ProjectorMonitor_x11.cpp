@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Kestravo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "ScreenWidth.h"
+#include "ProjectorMonitor.h"
 
 #include <QStringList>
 
@@ -18,9 +18,9 @@ struct DisplayCloser
     void operator()(Display *display) const { XCloseDisplay(display); }
 };
 
-// The width of the monitor under the pointer, else of the primary monitor,
-// else of the first; empty without RandR 1.5 monitors.
-std::optional<int> monitorWidth(Display *display, Window root)
+// The monitor under the pointer, else the primary monitor, else the first;
+// empty without RandR 1.5 monitors.
+std::optional<QRect> chosenMonitor(Display *display, Window root)
 {
     int eventBase = 0, errorBase = 0, major = 0, minor = 0;
     if (!XRRQueryExtension(display, &eventBase, &errorBase) || !XRRQueryVersion(display, &major, &minor)
@@ -47,9 +47,10 @@ std::optional<int> monitorWidth(Display *display, Window root)
     }
     if (!chosen && count > 0)
         chosen = &monitors[0];
-    const std::optional<int> width = chosen ? std::optional<int>(chosen->width) : std::nullopt;
+    const std::optional<QRect> geometry =
+        chosen ? std::optional<QRect>(QRect(chosen->x, chosen->y, chosen->width, chosen->height)) : std::nullopt;
     XRRFreeMonitors(monitors);
-    return width;
+    return geometry;
 }
 
 // Xft.dpi over 96: the scaling the desktop asks of every program, which Qt
@@ -71,14 +72,17 @@ double desktopScaling(Display *display)
 
 } // namespace
 
-std::optional<int> screenWidthBeforeStart(const QString &displayName)
+std::optional<ProjectorMonitor> monitorBeforeStart(const QString &displayName)
 {
     const std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(displayName.toLocal8Bit().constData()));
     if (!display)
         return std::nullopt;
     const int screen = DefaultScreen(display.get());
     // Without RandR the whole X screen is the one monitor.
-    const int width = monitorWidth(display.get(), RootWindow(display.get(), screen))
-                          .value_or(DisplayWidth(display.get(), screen));
-    return int(std::floor(width / desktopScaling(display.get())));
+    ProjectorMonitor monitor;
+    monitor.geometry = chosenMonitor(display.get(), RootWindow(display.get(), screen))
+                           .value_or(QRect(0, 0, DisplayWidth(display.get(), screen),
+                                           DisplayHeight(display.get(), screen)));
+    monitor.width = int(std::floor(monitor.geometry.width() / desktopScaling(display.get())));
+    return monitor;
 }
