@@ -15,7 +15,7 @@ set -euo pipefail
 
 packages=(
     g++-aarch64-linux-gnu qemu-user-static
-    qt6-base-dev:arm64 libx11-dev:arm64
+    qt6-base-dev:arm64 libx11-dev:arm64 libxrandr-dev:arm64
 )
 
 exec "$(dirname "$0")/install-missing.sh" --architecture arm64 "${packages[@]}"

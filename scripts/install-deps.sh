@@ -8,11 +8,11 @@ set -euo pipefail
 
 packages=(
     cmake make g++ pkg-config
-    qt6-base-dev qt6-translations-l10n qt6-wayland libx11-dev libxtst-dev
+    qt6-base-dev qt6-translations-l10n qt6-wayland libx11-dev libxrandr-dev libxtst-dev
     qt6-l10n-tools qt6-tools-dev
     fonts-noto-cjk fonts-dejavu-core
     libbenchmark-dev
-    xvfb xauth openbox xdotool x11-utils xclip imagemagick
+    xvfb xauth openbox xdotool x11-utils x11-xserver-utils xclip imagemagick
     desktop-file-utils appstream dpkg-dev file
     reuse lintian man-db mandoc
     weston

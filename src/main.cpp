@@ -7,10 +7,13 @@
 #include "app/DisplayCheck.h"
 #include "app/MainWindow.h"
 #include "app/PlatformCheck.h"
+#include "app/ProjectorMonitor.h"
+#include "app/ProjectorScale.h"
 #include "app/TerminationSignals.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QtMath>
 
 #include <algorithm>
 #include <cstdio>
@@ -32,11 +35,13 @@ void complain(const QString &message)
 }
 
 // Without a display Qt would abort with a long message; say it in one line.
-bool reportMissingDisplay(const CommandLine &commandLine)
+// `x11Display` receives the X display the program will use, if it is one.
+bool reportMissingDisplay(const CommandLine &commandLine, QString *x11Display)
 {
     QString displayName;
     switch (checkDisplay(commandLine.platform, commandLine.display, &displayName)) {
     case DisplayStatus::Available:
+        *x11Display = displayName;
         return false;
     case DisplayStatus::NotNamed:
         // Said to a teacher who started it from a terminal; README.md tells
@@ -127,11 +132,29 @@ bool reportUnusablePlatformList(const CommandLine &commandLine)
     return true;
 }
 
+// The projector mode scales the whole program, as QT_SCALE_FACTOR does, by
+// as much as the monitor it opens on allows; QApplication reads the factor
+// once, when it starts. On X11 the monitor is measured first, and returned
+// so that the window opens there whatever a window manager's own rule for
+// new windows; elsewhere (Wayland, the portable build) the scale is a
+// plain 2.
+std::optional<QRect> chooseProjectorScale(const QString &x11Display)
+{
+    const std::optional<ProjectorMonitor> monitor =
+        x11Display.isEmpty() ? std::nullopt : monitorBeforeStart(x11Display);
+    // At scale 1 a pixel is 15 twips (96 logical dots per inch).
+    const int rowWidth = qCeil(MainWindow::buttonRowWidthTwips() / 15.0);
+    const double scale = projectorScale(monitor ? std::optional<int>(monitor->width) : std::nullopt, rowWidth);
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
+    return monitor ? std::optional<QRect>(monitor->geometry) : std::nullopt;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     setApplicationIdentity();
+    std::optional<QRect> projectorMonitor;
     {
         // The command line and the display are answered before any window
         // system starts, in the user's language. Translations need an
@@ -146,9 +169,12 @@ int main(int argc, char *argv[])
         const CommandLine commandLine = readCommandLine(argumentList(argc, argv));
         if (commandLine.exitCode)
             return *commandLine.exitCode;
+        QString x11Display;
         if (reportUnusablePlatformList(commandLine) || reportUnusablePlatform(commandLine)
-            || reportMissingDisplay(commandLine))
+            || reportMissingDisplay(commandLine, &x11Display))
             return 1;
+        if (commandLine.projector)
+            projectorMonitor = chooseProjectorScale(x11Display);
     }
 
     QApplication app(argc, argv);
@@ -159,6 +185,9 @@ int main(int argc, char *argv[])
                      .arg(QStringLiteral("fonts-noto-cjk")));
 
     MainWindow window;
+    // At the corner of the monitor it was scaled for, where it is then maximized.
+    if (projectorMonitor)
+        window.move(projectorMonitor->topLeft());
 
     // SIGTERM and SIGINT end the program like a close the user confirmed,
     // whatever it is doing: an open question is dismissed, every running

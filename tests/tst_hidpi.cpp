@@ -6,6 +6,7 @@
 // while figures, pens and buttons keep their sizes in window units.
 
 #include "FakeServices.h"
+#include "ImageDifference.h"
 #include "ReferenceBodies.h"
 
 #include "app/MainWindow.h"
@@ -40,22 +41,6 @@ std::set<QRgb> xorMixes(Colour base, std::initializer_list<Colour> colours)
     for (Colour mix : mixes)
         pixels.insert(0xff000000u | toPixel(mix));
     return pixels;
-}
-
-// The first pixel, from row `fromRow` down, where two images differ.
-QString firstDifference(const QImage &actual, const QImage &expected, int fromRow = 0)
-{
-    if (actual.size() != expected.size())
-        return QStringLiteral("size %1x%2, expected %3x%4")
-            .arg(actual.width()).arg(actual.height()).arg(expected.width()).arg(expected.height());
-    for (int y = fromRow; y < expected.height(); ++y) {
-        for (int x = 0; x < expected.width(); ++x) {
-            if (actual.pixel(x, y) != expected.pixel(x, y))
-                return QStringLiteral("pixel (%1, %2) is %3, expected %4")
-                    .arg(x).arg(y).arg(actual.pixel(x, y), 8, 16).arg(expected.pixel(x, y), 8, 16);
-        }
-    }
-    return {};
 }
 
 } // namespace

@@ -8,6 +8,10 @@
         <translation>课堂上演示太阳系行星运动的程序。</translation>
     </message>
     <message>
+        <source>Projector mode: buttons and texts as large as the screen&apos;s width allows.</source>
+        <translation>投影仪大字模式：按钮和文字按屏幕宽度尽量放大。</translation>
+    </message>
+    <message>
         <source>Try &apos;%1 --help&apos; for more information.</source>
         <translation>运行“%1 --help”可以查看用法。</translation>
     </message>

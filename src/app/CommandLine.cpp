@@ -215,7 +215,11 @@ CommandLine readCommandLine(const QStringList &arguments)
                                      QCoreApplication::translate("CommandLine", "Print this help and Qt's options."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                      QCoreApplication::translate("CommandLine", "Print the version."));
-    parser.addOptions({help, helpAll, version});
+    const QCommandLineOption projector(
+        QStringLiteral("projector"),
+        QCoreApplication::translate("CommandLine", "Projector mode: buttons and texts as large as the screen's "
+                                                   "width allows."));
+    parser.addOptions({help, helpAll, version, projector});
     for (const QtOption &qtOption : kQtOptions) {
         QCommandLineOption option(namesOf(qtOption));
         if (qtOption.valueName)
@@ -266,5 +270,6 @@ CommandLine readCommandLine(const QStringList &arguments)
     result.platform = parser.value(QStringLiteral("platform"));
     result.display = parser.value(QStringLiteral("display"));
     result.platformPluginPath = parser.value(QStringLiteral("platformpluginpath"));
+    result.projector = parser.isSet(projector);
     return result;
 }

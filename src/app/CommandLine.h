@@ -9,7 +9,7 @@
 #include <optional>
 
 // What the command line asks for. The program's own options (--help,
-// --version) are answered here, before any window system is needed; Qt's
+// --version) are answered here, --projector is handed on, before any window system is needed; Qt's
 // platform options (-platform, -display, -style, ...) are accepted and left
 // for QApplication, which reads them itself. The texts it prints come
 // through the translators of the application object, which must exist.
@@ -21,6 +21,7 @@ struct CommandLine
     QString platform; // the value of -platform, if given
     QString display;  // the value of -display, if given
     QString platformPluginPath; // the value of -platformpluginpath, if given
+    bool projector = false;     // --projector: everything as large as the screen allows
 };
 
 CommandLine readCommandLine(const QStringList &arguments);

@@ -21,6 +21,7 @@
 #include <QShowEvent>
 #include <QWindow>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -108,6 +109,9 @@ MainWindow::MainWindow(WindowServices *services, QWidget *parent)
     m_drawingArea->setObjectName(QStringLiteral("drawingArea"));
     setCentralWidget(m_drawingArea);
     connect(m_drawingArea, &SurfaceView::resized, this, &MainWindow::sizeChanged);
+    // On a screen of another scale the picture is drawn anew in its device
+    // pixels, with the same view and time.
+    connect(m_drawingArea, &SurfaceView::devicePixelRatioChanged, &m_orrery, &Orrery::resize);
     // A mouse click or a finger's tap on the picture.
     connect(m_drawingArea, &SurfaceView::clicked, &m_orrery, &Orrery::togglePlanets);
 
@@ -138,6 +142,14 @@ MainWindow::MainWindow(WindowServices *services, QWidget *parent)
 }
 
 MainWindow::~MainWindow() = default;
+
+int MainWindow::buttonRowWidthTwips()
+{
+    int right = 0;
+    for (const ButtonRow &row : kButtons)
+        right = std::max(right, row.leftTwips + kButtonWidthTwips);
+    return right;
+}
 
 void MainWindow::createButtons()
 {

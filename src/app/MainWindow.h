@@ -28,6 +28,10 @@ public:
     explicit MainWindow(WindowServices *services = nullptr, QWidget *parent = nullptr);
     ~MainWindow() override;
 
+    // Where the button row ends, in twips from the window's left edge: what
+    // must fit across the screen. The menu bar is narrower.
+    static int buttonRowWidthTwips();
+
     Orrery &orrery() { return m_orrery; }
     SurfaceView *drawingArea() const { return m_drawingArea; }
 

@@ -54,6 +54,20 @@ bool SurfaceView::event(QEvent *event)
             repaint(changed);
         return true;
     }
+    // Qt 6.4 tells a widget that its window moved to another screen by
+    // ScreenChangeInternal; from 6.6 on, any change of the scale, also of
+    // the same screen, comes as DevicePixelRatioChange.
+    const bool screenChanged = event->type() == QEvent::ScreenChangeInternal
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+                               || event->type() == QEvent::DevicePixelRatioChange
+#endif
+        ;
+    if (screenChanged && devicePixelRatioF() != m_surface.devicePixelRatio() && !m_surface.isEmpty()) {
+        const bool handled = QWidget::event(event);
+        syncSurfaceSize();
+        emit devicePixelRatioChanged();
+        return handled;
+    }
     return QWidget::event(event);
 }
 

@@ -30,6 +30,9 @@ public:
 
 signals:
     void resized();
+    // The window went to a screen of another scale, or its screen's scale
+    // changed: the surface has the new device pixels, cleared, at the same size.
+    void devicePixelRatioChanged();
     void clicked();
 
 protected:

@@ -65,6 +65,8 @@ string(REPLACE ", " ";" depends_list "${depends}")
 foreach(required
         # Read from the binary by dpkg-shlibdeps.
         libqt6widgets6 libqt6gui6 libqt6core6 libstdc\\+\\+6 libc6
+        # The display check and the projector mode's measure of the screen.
+        libx11-6 libxrandr2
         # Declared: the Chinese captions, the question box's Chinese buttons.
         fonts-noto-cjk qt6-translations-l10n)
     set(found FALSE)

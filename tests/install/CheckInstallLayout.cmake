@@ -73,8 +73,8 @@ expect_16_colour_palette(share/icons/hicolor/16x16/apps/kestravo.png)
 expect_16_colour_palette(share/icons/hicolor/32x32/apps/kestravo.png)
 
 # The menu entry must start what was installed and show the installed icon,
-# have a Chinese name and generic name, and offer one more action: the program at
-# twice the scale, for a projector, named in English and in Chinese.
+# have a Chinese name and generic name, and offer one more action: the program in
+# its projector mode, named in English and in Chinese.
 file(STRINGS ${root}/share/applications/kestravo.desktop lines ENCODING UTF-8)
 # Each group's lines, one per text line (values hold semicolons, which a
 # CMake list would split).
@@ -100,7 +100,7 @@ expect_line("Desktop Entry" "Name[zh_CN]=Kestravo 太阳系演示")
 expect_line("Desktop Entry" "Actions=projector;")
 expect_line("Desktop Action projector" "Name=Projector mode (large text)")
 expect_line("Desktop Action projector" "Name[zh_CN]=投影仪大字模式")
-expect_line("Desktop Action projector" "Exec=env QT_SCALE_FACTOR=2 kestravo")
+expect_line("Desktop Action projector" "Exec=kestravo --projector")
 
 # Both manual pages as `man kestravo` and `man -L zh_CN kestravo` find and
 # show them in the installed tree, without a warning from the formatter.

@@ -297,6 +297,11 @@ void StartupTest::answersWithoutDisplay_data()
         << QStringList{} << QStringList{} << 1 << QString()
         << QStringLiteral("kestravo: no display found \\(DISPLAY is not set\\); start Kestravo from the desktop's "
                           "menu\n");
+    // The projector mode needs a display like any start.
+    QTest::newRow("--projector, no display named")
+        << QStringList{QStringLiteral("--projector")} << QStringList{} << 1 << QString()
+        << QStringLiteral("kestravo: no display found \\(DISPLAY is not set\\); start Kestravo from the desktop's "
+                          "menu\n");
     QTest::newRow("DISPLAY without a server")
         << QStringList{} << QStringList{QStringLiteral("DISPLAY=") + display} << 1 << QString()
         << QStringLiteral("kestravo: cannot open display %1 \\(no X server answers there, or this user may not use it\\)\n")
