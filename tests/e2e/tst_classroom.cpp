@@ -12,6 +12,7 @@
 #include "ScreenWatch.h"
 #include "VirtualDesktop.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <cmath>
@@ -188,6 +189,7 @@ void ClassroomTest::aPlanetPassingUnderTheRestingPointerIsNamed()
     // near the pointer), and the tooltip standing before and after it.
     bool named = false;
     QStringList wrong;
+    QElapsedTimer shown; // from the first look that saw the name to the first that saw it gone
     const bool passed = waitFor(
         [&] {
             const QList<QRect> before = toolTips();
@@ -198,8 +200,11 @@ void ClassroomTest::aPlanetPassingUnderTheRestingPointerIsNamed()
                 return false;
             const double distance = std::hypot(seen.centre.x() - ahead.x(), seen.centre.y() - ahead.y());
             if (distance < 12 && after.size() == 1) {
-                if (shot.copy(after.first()) == jupiterName)
+                if (shot.copy(after.first()) == jupiterName) {
+                    if (!named)
+                        shown.start();
                     named = true;
+                }
                 else
                     wrong << QStringLiteral("another name with Jupiter %1 pixels away").arg(distance);
             }
@@ -214,6 +219,7 @@ void ClassroomTest::aPlanetPassingUnderTheRestingPointerIsNamed()
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
     QVERIFY2(named, "Jupiter was not named while it passed under the resting pointer");
     QVERIFY2(passed, "Jupiter did not pass, or its name stayed behind");
+    qInfo("Jupiter named for about %lld ms as it passed", shown.elapsed());
     QVERIFY(m_desktop.pressKeys(QStringLiteral("F8")));
 }
 
