@@ -60,7 +60,7 @@ bool BodyNames::showNameAt(QPoint position)
         return false;
     }
     const QString text = name(body->body);
-    m_drawingArea->setAccessibleDescription(text);
+    describe(text);
     // The body's rectangle lets Qt hide the name by itself once the pointer
     // leaves the body, as a tooltip does.
     QToolTip::showText(m_drawingArea->mapToGlobal(position), text, m_drawingArea, body->reach.toAlignedRect());
@@ -136,7 +136,7 @@ void BodyNames::bodiesMoved()
 
 void BodyNames::removeName()
 {
-    m_drawingArea->setAccessibleDescription(m_ownDescription);
+    describe(m_ownDescription);
     if (!nameShown()) {
         m_shownName.clear();
         return;
@@ -150,6 +150,14 @@ void BodyNames::removeName()
             tip->close();
     }
     m_shownName.clear();
+}
+
+void BodyNames::describe(const QString &description)
+{
+    // Asked at every step of the moving planets: a screen reader hears of
+    // the description only when it changes.
+    if (m_drawingArea->accessibleDescription() != description)
+        m_drawingArea->setAccessibleDescription(description);
 }
 
 bool BodyNames::nameShown() const

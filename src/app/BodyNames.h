@@ -54,6 +54,7 @@ private:
     void pointerLeft();
     void bodiesMoved();
     void removeName();
+    void describe(const QString &description);
     bool nameShown() const;
     void setNameFont();
 
