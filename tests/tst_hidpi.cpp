@@ -283,7 +283,7 @@ private slots:
         const reference::View view = reference::View::atLoad(area()->width(), area()->height());
         const reference::Point earth = reference::bodyAt(reference::kBodies[2], 0, view);
         const QPointF atEarth(double(earth.x) / 15, double(earth.y) / 15);
-        const double reach = 50 / 15.0 + 5 / 2.0; // the ring and half its pen
+        const double reach = 16; // a fingertip, more than the ring and half its pen (5.8)
         auto nameAt = [this](QPointF at) {
             QToolTip::hideText();
             QHelpEvent help(QEvent::ToolTip, at.toPoint(), area()->mapToGlobal(at.toPoint()));

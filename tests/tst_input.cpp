@@ -688,45 +688,6 @@ private slots:
         QCOMPARE(toolTipAt(w.area(), sun), QString::fromUtf8("太阳"));
     }
 
-    void aBodyReachesHalfThePenBeyondItsCircle_data()
-    {
-        // In the near view at time 0. Earth, right of the Sun, is a circle of
-        // 50 twips radius drawn with a pen of 5 pixels; the Sun an ellipse of
-        // 0.11 of the scale across, flattened by the tilt, with a pen of 3.
-        QTest::addColumn<QString>("body");
-        QTest::addColumn<double>("tilt");
-        QTest::addColumn<QPointF>("direction");
-        QTest::addRow("Earth to the right") << QStringLiteral("地球") << 1.0 << QPointF(1, 0);
-        QTest::addRow("Earth upward, tilted") << QStringLiteral("地球") << 0.3 << QPointF(0, -1);
-        QTest::addRow("Sun to the left") << QStringLiteral("太阳") << 1.0 << QPointF(-1, 0);
-        QTest::addRow("Sun upward, tilted to 0.5") << QStringLiteral("太阳") << 0.5 << QPointF(0, -1);
-    }
-
-    void aBodyReachesHalfThePenBeyondItsCircle()
-    {
-        QFETCH(QString, body);
-        QFETCH(double, tilt);
-        QFETCH(QPointF, direction);
-        ShownWindow w;
-        QVERIFY(w.ready());
-        reference::View view = w.referenceView();
-        view.tilt = tilt;
-        w.setView(view);
-        QPointF centre;
-        double reach = 0;
-        if (body == QStringLiteral("地球")) {
-            centre = pixelsOf(reference::bodyAt(reference::kBodies[2], 0, view));
-            reach = 50 / kTwipsPerPixel + 5 / 2.0;
-        } else {
-            centre = QPointF(reference::sunX(view) / kTwipsPerPixel, reference::sunY(view) / kTwipsPerPixel);
-            const double halfAxis = 0.11 * view.zoom * double(view.unitLen) / kTwipsPerPixel;
-            reach = (direction.y() != 0 ? halfAxis * tilt : halfAxis) + 3 / 2.0;
-        }
-        // The pointer stands on whole pixels: 1.1 pixels inside and outside.
-        QCOMPARE(toolTipAt(w.area(), centre + direction * (reach - 1.1)), body);
-        QCOMPARE(toolTipAt(w.area(), centre + direction * (reach + 1.1)), QString());
-    }
-
     void movingPlanetsAreNamedWhereTheStepDrewThem()
     {
         ShownWindow w;

@@ -63,6 +63,7 @@ void AnimationLoop::run()
         drawStepFigures();
         m_shownStep = ShownPlanets{motion.simTime, m_step};
         m_clearsWhenShown = surface.clearCount();
+        planetsMoved();
 
         const quint64 clearsBefore = surface.clearCount();
         m_services.processEvents();
@@ -95,6 +96,7 @@ void AnimationLoop::run()
 
     surface.clear();
     m_scene.drawScene();
+    planetsMoved();
 }
 
 std::optional<ShownPlanets> AnimationLoop::shownStep() const
@@ -114,6 +116,7 @@ void AnimationLoop::runUp()
     m_scene.drawSnapshot();
     motion.animating = true;
     motion.keepRunning = true;
+    planetsMoved();
 }
 
 void AnimationLoop::startWhileRunning()

@@ -8,7 +8,9 @@
 
 #include <QtGlobal>
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 class Scene;
 class WindowServices;
@@ -55,6 +57,10 @@ public:
     // none before the first step of a run, nor once a clear has taken them
     // away until the next step draws them.
     std::optional<ShownPlanets> shownStep() const;
+    // Called whenever the planets in the picture have moved: after each
+    // step's draw pass, after the run-up has taken the standing planets away
+    // and after the final redraw has put them back.
+    void setPlanetsMovedListener(std::function<void()> listener) { m_planetsMoved = std::move(listener); }
 
 private:
     // Clears, draws the scene without planets, and marks the motion running.
@@ -64,6 +70,11 @@ private:
     // The nine planets of the current step, at simTime; drawn once to show
     // them and once more to erase them.
     void drawStepFigures();
+    void planetsMoved() const
+    {
+        if (m_planetsMoved)
+            m_planetsMoved();
+    }
 
     Scene &m_scene;
     WindowServices &m_services;
@@ -74,4 +85,5 @@ private:
     // Set when a start in an event pass has run the run-up again.
     bool m_restarted = false;
     bool m_windowClosed = false;
+    std::function<void()> m_planetsMoved;
 };

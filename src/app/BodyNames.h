@@ -6,28 +6,64 @@
 #include "scene/BodyAtPoint.h"
 
 #include <QObject>
+#include <QPoint>
 #include <QString>
+#include <QTimer>
+
+#include <optional>
 
 class Orrery;
 class QWidget;
 
-// Names the Sun or the planet under the resting pointer in a tooltip, and
-// gives screen readers the same name as the drawing area's description;
-// away from every body the drawing area keeps its own description.
+// Names the Sun or the planet under the resting pointer in a tooltip large
+// enough to read across a classroom, and gives screen readers the same name
+// as the drawing area's description; away from every body the drawing area
+// keeps its own description.
+//
+// The name follows what lies under the pointer: when the pointer moves, and
+// at every animation step while it rests, so a planet passing under it is
+// named while it is there and no longer once it has gone. The first name
+// comes after a short rest of the pointer, sooner than an ordinary tooltip.
 class BodyNames : public QObject
 {
     Q_OBJECT
 
 public:
+    // How long the pointer rests before the first name shows.
+    static constexpr int kRestMs = 200;
+    // The name's text height against the drawing area's (and its buttons') font.
+    static constexpr double kNameScale = 2.5;
+
     BodyNames(QWidget *drawingArea, Orrery &orrery);
 
     static QString name(Body body);
+
+    // Shows the name of the body at `position` (the drawing area's logical
+    // pixels) there, as the resting pointer would, and keeps it up to date
+    // while the bodies move; returns true. Where no body is, hides any name
+    // and returns false.
+    bool showNameAt(QPoint position);
+    // Hides the name, and names nothing more until the pointer moves again.
+    void hideName();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void pointerMoved(QPoint position);
+    void pointerLeft();
+    void bodiesMoved();
+    void removeName();
+    void describe(const QString &description);
+    bool nameShown() const;
+    void setNameFont();
+
     QWidget *m_drawingArea;
     Orrery &m_orrery;
     QString m_ownDescription;
+    // Where the pointer stands on the free picture (not on a button), if it does.
+    std::optional<QPoint> m_pointer;
+    // Runs while the pointer has not yet rested long enough for a first name.
+    QTimer m_rest;
+    QString m_shownName;
 };

@@ -7,6 +7,7 @@ Orrery::Orrery(WindowServices &services, QObject *parent)
     : QObject(parent)
     , m_services(services)
 {
+    m_loop.setPlanetsMovedListener([this] { emit bodiesMoved(); });
 }
 
 void Orrery::load()
@@ -22,6 +23,7 @@ void Orrery::load()
     motion.animating = false;
 
     m_loaded = true;
+    emit bodiesMoved();
 }
 
 void Orrery::resize()
@@ -33,6 +35,7 @@ void Orrery::resize()
     m_surface.clear();
     m_scene.fitViewToSurface();
     m_scene.drawScene();
+    emit bodiesMoved();
 }
 
 template<typename Change>
@@ -43,6 +46,7 @@ void Orrery::changeView(Change &&change)
     // Clearing reads no view value, so it may follow the change.
     m_surface.clear();
     m_scene.drawScene();
+    emit bodiesMoved();
 }
 
 float Orrery::panStep() const
@@ -197,11 +201,13 @@ void Orrery::stopFromButton()
 
 void Orrery::togglePlanets()
 {
-    if (!m_scene.motion().animating)
-        m_scene.drawSnapshot();
+    if (m_scene.motion().animating)
+        return;
+    m_scene.drawSnapshot();
+    emit bodiesMoved();
 }
 
-std::optional<Body> Orrery::bodyAt(QPointF position) const
+std::optional<Orrery::BodyUnderPoint> Orrery::bodyAt(QPointF position) const
 {
     const double twipsPerPixel = m_surface.twipsPerLogicalPixel();
     const FigurePoint point{float(position.x() * twipsPerPixel), float(position.y() * twipsPerPixel)};
@@ -210,7 +216,12 @@ std::optional<Body> Orrery::bodyAt(QPointF position) const
         planets = m_loop.shownStep();
     else if (m_scene.snapshotShown())
         planets = ShownPlanets{m_scene.motion().savedTime, std::nullopt};
-    return bodyAtPoint(point, twipsPerPixel, m_scene.view(), planets);
+    const std::optional<BodyHit> hit = bodyAtPoint(point, twipsPerPixel, m_scene.view(), planets);
+    if (!hit)
+        return std::nullopt;
+    const QPointF centre(double(hit->centre.x) / twipsPerPixel, double(hit->centre.y) / twipsPerPixel);
+    const QPointF half(hit->halfWidth / twipsPerPixel, hit->halfHeight / twipsPerPixel);
+    return BodyUnderPoint{hit->body, QRectF(centre - half, centre + half)};
 }
 
 bool Orrery::closeRequested()

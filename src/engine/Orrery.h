@@ -11,6 +11,7 @@
 
 #include <QObject>
 #include <QPointF>
+#include <QRectF>
 
 #include <optional>
 
@@ -19,7 +20,8 @@
 // animation loop, and offers one method per thing a user can ask for. The
 // window only maps its buttons, menus and keys onto these methods and shows
 // the surface; it hears back through the two signals which of the start and
-// stop buttons may be pressed.
+// stop buttons may be pressed, and through bodiesMoved() when the bodies may
+// stand elsewhere in the picture.
 class Orrery : public QObject
 {
     Q_OBJECT
@@ -74,10 +76,19 @@ public:
     // Hides or shows the standing planets; does nothing while they move.
     void togglePlanets();
 
+    // A body under a point, and the rectangle around everything that names
+    // it, in the drawing area's logical pixels.
+    struct BodyUnderPoint
+    {
+        Body body;
+        QRectF reach;
+    };
     // The body the picture shows at `position`, in the drawing area's
     // logical pixels: the Sun, or a planet standing or moving where it is
-    // drawn now; a hidden planet is not there.
-    std::optional<Body> bodyAt(QPointF position) const;
+    // drawn now; a hidden planet is not there. A body is found within its
+    // drawn figure or within a fingertip of its centre (kFingerReachPixels),
+    // whichever reaches further; the nearest centre wins where they overlap.
+    std::optional<BodyUnderPoint> bodyAt(QPointF position) const;
     // How far one pan command moves the picture, in twips: a sixth of the unit length.
     float panStep() const;
 
@@ -96,6 +107,10 @@ public:
 signals:
     void startButtonEnabledChanged(bool enabled);
     void stopButtonEnabledChanged(bool enabled);
+    // The bodies may stand elsewhere in the picture, or have left it: after
+    // each animation step and every redraw, and when the standing planets are
+    // hidden or shown.
+    void bodiesMoved();
 
 private:
     // The one shape of every view command: unless `change` refuses (returns

@@ -5,33 +5,37 @@
 
 #include "Bodies.h"
 
+#include <algorithm>
 #include <cmath>
 
-std::optional<Body> bodyAtPoint(FigurePoint point, double twipsPerPixel, const ViewState &view,
-                                const std::optional<ShownPlanets> &planets)
+std::optional<BodyHit> bodyAtPoint(FigurePoint point, double twipsPerPixel, const ViewState &view,
+                                   const std::optional<ShownPlanets> &planets)
 {
     const double px = double(point.x);
     const double py = double(point.y);
-    std::optional<Body> nearest;
+    const double fingerReach = kFingerReachPixels * twipsPerPixel;
+    std::optional<BodyHit> nearest;
     double nearestDistance = 0;
-    auto consider = [&](Body body, double centreX, double centreY) {
-        const double distance = std::hypot(px - centreX, py - centreY);
+    auto consider = [&](const BodyHit &hit, double distance) {
         if (!nearest || distance < nearestDistance) {
-            nearest = body;
+            nearest = hit;
             nearestDistance = distance;
         }
     };
 
     // The Sun is a filled ellipse, flattened by the tilt, with the scene's pen
-    // around it.
+    // around it: the pen's margin is as wide in every direction.
     const OrbitEllipse sun = orbitEllipse(kSunFactor, view);
     const double margin = kScenePenWidth * twipsPerPixel / 2;
     const double halfWidth = double(sun.radius) + margin;
     const double halfHeight = double(sun.radius) * double(sun.aspect) + margin;
     const double dx = (px - double(sun.x)) / halfWidth;
     const double dy = (py - double(sun.y)) / halfHeight;
-    if (dx * dx + dy * dy <= 1)
-        consider(Body::Sun, double(sun.x), double(sun.y));
+    const double fromSun = std::hypot(px - double(sun.x), py - double(sun.y));
+    if (dx * dx + dy * dy <= 1 || fromSun <= fingerReach) {
+        consider({Body::Sun, {sun.x, sun.y}, std::max(halfWidth, fingerReach), std::max(halfHeight, fingerReach)},
+                 fromSun);
+    }
 
     if (!planets)
         return nearest;
@@ -39,9 +43,10 @@ std::optional<Body> bodyAtPoint(FigurePoint point, double twipsPerPixel, const V
         const PlanetRow &row = planetTable()[std::size_t(i)];
         const FigurePoint centre = planets->step ? planetPlaceInStep(Planet(i), planets->time, *planets->step, view)
                                                  : planetPlace(Planet(i), planets->time, view);
-        const double reach = double(row.radius) + row.penWidth * twipsPerPixel / 2;
-        if (std::hypot(px - double(centre.x), py - double(centre.y)) <= reach)
-            consider(Body(i + 1), double(centre.x), double(centre.y));
+        const double reach = std::max(double(row.radius) + row.penWidth * twipsPerPixel / 2, fingerReach);
+        const double distance = std::hypot(px - double(centre.x), py - double(centre.y));
+        if (distance <= reach)
+            consider({Body(i + 1), centre, reach, reach}, distance);
     }
     return nearest;
 }

@@ -4,7 +4,8 @@
 // The real program on a virtual desktop, used as a classroom uses it: the
 // mouse wheel over the picture, a double-click, Return at start-up, Return
 // twice as a presenter's remote sends it, and the names that appear under
-// the resting pointer.
+// the resting pointer, also of a planet that passes under it, and a
+// fingertip away from a small planet.
 
 #include "Picture.h"
 #include "ProgramUnderTest.h"
@@ -12,6 +13,7 @@
 #include "ScreenWatch.h"
 #include "VirtualDesktop.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <cmath>
@@ -37,6 +39,8 @@ private slots:
     void returnAtStartUpStartsTheMotion();
     void returnTwiceStartsAndStopsTheMotion();
     void restingPointerNamesTheBody();
+    void aPlanetPassingUnderTheRestingPointerIsNamed();
+    void aFingertipBesideMercuryNamesIt();
 
 private:
     // Whether the picture changes three times after `from`: the planets move.
@@ -46,6 +50,9 @@ private:
     QList<QRect> toolTips() const;
     // Rests the pointer at `at` and returns the tooltip that appears; empty if none.
     QRect toolTipAfterRestingAt(QPointF at);
+    // The pixels of the tooltip standing at `tip`, from a screenshot taken
+    // while it stands there; null if it went meanwhile.
+    QImage toolTipPicture(const QRect &tip) const;
 };
 
 void ClassroomTest::wheelZoomsOneStepPerNotch()
@@ -185,6 +192,83 @@ void ClassroomTest::restingPointerNamesTheBody()
     QVERIFY2(toolTipAfterRestingAt(whole.planet(rules::kPlanets[6], 0)).isNull(), "a hidden planet was named");
 }
 
+void ClassroomTest::aPlanetPassingUnderTheRestingPointerIsNamed()
+{
+    // The whole system; at time 0 Jupiter stands right of the Sun, where the
+    // resting pointer shows what its name looks like.
+    QVERIFY(m_desktop.moveMouse(freeSpot()));
+    QVERIFY(m_desktop.pressKeys(QStringLiteral("F3")));
+    View whole = m_view;
+    whole.zoom = 0.04;
+    QVERIFY(!waitForStillPicture([&](const QImage &s) { return orbitSeen(s, whole, 29.95); },
+                                 QStringLiteral("the whole system"))
+                 .isNull());
+    const rules::Planet &jupiter = rules::kPlanets[4];
+    const QImage jupiterName = toolTipPicture(toolTipAfterRestingAt(whole.planet(jupiter, 0)));
+    QVERIFY2(!jupiterName.isNull(), "no name over Jupiter standing");
+    const QImage sunName = toolTipPicture(toolTipAfterRestingAt(whole.sun() - QPointF(3, 0)));
+    QVERIFY2(!sunName.isNull() && sunName != jupiterName, "the Sun's name is not told from Jupiter's");
+
+    // The pointer rests where Jupiter will stand at time 3, a few seconds
+    // after the start, below and right of the Sun, where it moves left.
+    const QPoint ahead = whole.planet(jupiter, 3).toPoint();
+    QVERIFY(m_desktop.moveMouse(ahead));
+    QVERIFY(waitFor([this] { return toolTips().isEmpty(); }));
+    QVERIFY(m_desktop.pressKeys(QStringLiteral("F7")));
+
+    // Each look: Jupiter's place in a screenshot (the pixels of its colour
+    // near the pointer), and the tooltip standing before and after it.
+    bool named = false;
+    QStringList wrong;
+    QElapsedTimer shown; // from the first look that saw the name to the first that saw it gone
+    const bool passed = waitFor(
+        [&] {
+            const QList<QRect> before = toolTips();
+            const QImage shot = m_desktop.screenshot();
+            const QList<QRect> after = toolTips();
+            const picture::Blob seen = picture::findColour(shot, jupiter.colour, Disc{QPointF(ahead), 40});
+            if (shot.isNull() || seen.pixels < 20 || before != after)
+                return false;
+            const double distance = std::hypot(seen.centre.x() - ahead.x(), seen.centre.y() - ahead.y());
+            if (distance < 12 && after.size() == 1) {
+                if (shot.copy(after.first()) == jupiterName) {
+                    if (!named)
+                        shown.start();
+                    named = true;
+                }
+                else
+                    wrong << QStringLiteral("another name with Jupiter %1 pixels away").arg(distance);
+            }
+            if (named && distance > 30) {
+                if (after.isEmpty())
+                    return true;
+                wrong << QStringLiteral("a name left with Jupiter %1 pixels away").arg(distance);
+            }
+            return false;
+        },
+        {.waitMs = 3 * kPatienceMs, .pollMs = 20});
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
+    QVERIFY2(named, "Jupiter was not named while it passed under the resting pointer");
+    QVERIFY2(passed, "Jupiter did not pass, or its name stayed behind");
+    qInfo("Jupiter named for about %lld ms as it passed", shown.elapsed());
+    QVERIFY(m_desktop.pressKeys(QStringLiteral("F8")));
+}
+
+void ClassroomTest::aFingertipBesideMercuryNamesIt()
+{
+    // Near view at time 0: Mercury, right of the Sun, is drawn 2 pixels
+    // wide with a pen of 5, its disc reaching 4.5 pixels from its centre. A
+    // fingertip reaches 16 pixels: 9 pixels above the disc names it, 19
+    // pixels above its centre does not.
+    const QPointF mercury = m_view.planet(rules::kPlanets[0], 0);
+    const QImage mercuryName = toolTipPicture(toolTipAfterRestingAt(mercury));
+    QVERIFY2(!mercuryName.isNull(), "no name over Mercury");
+    const QImage beside = toolTipPicture(toolTipAfterRestingAt(mercury - QPointF(0, 4.5 + 9)));
+    QVERIFY2(!beside.isNull(), "no name 9 pixels outside Mercury's disc");
+    QVERIFY2(beside == mercuryName, "another name than Mercury's 9 pixels outside its disc");
+    QVERIFY2(toolTipAfterRestingAt(mercury - QPointF(0, 19)).isNull(), "a name 19 pixels from Mercury");
+}
+
 bool ClassroomTest::orbitSeen(const QImage &shot, const View &view, double R) const
 {
     // Left of the Sun, where no planet stands at time 0.
@@ -233,6 +317,17 @@ QRect ClassroomTest::toolTipAfterRestingAt(QPointF at)
         },
         {.waitMs = 3000, .pollMs = 50});
     return tip;
+}
+
+QImage ClassroomTest::toolTipPicture(const QRect &tip) const
+{
+    if (tip.isNull())
+        return {};
+    const QImage shot = m_desktop.screenshot();
+    const QList<QRect> after = toolTips();
+    if (shot.isNull() || after.size() != 1 || after.first() != tip)
+        return {};
+    return shot.copy(tip);
 }
 
 QTEST_GUILESS_MAIN(ClassroomTest)

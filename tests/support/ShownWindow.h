@@ -1,0 +1,35 @@
+// SPDX-FileCopyrightText: 2026 The Kestravo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "FakeServices.h"
+#include "ReferenceBodies.h"
+#include "app/MainWindow.h"
+#include "surface/SurfaceView.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+
+// The window as the user has it: shown, active, the picture loaded, with
+// fake window services so that a start returns.
+struct ShownWindow
+{
+    FakeServices runtime;
+    MainWindow window{&runtime};
+
+    ShownWindow()
+    {
+        window.show();
+        QApplication::setActiveWindow(&window);
+    }
+    bool ready() { return QTest::qWaitForWindowActive(&window); }
+    Orrery &orrery() { return window.orrery(); }
+    SurfaceView *area() { return window.drawingArea(); }
+    QPushButton *button(const char *name) { return window.findChild<QPushButton *>(QLatin1String(name)); }
+
+    // The view the rules are evaluated with: the load view of this drawing
+    // area, with the zoom, tilt and pan given to both.
+    reference::View referenceView() { return reference::View::atLoad(area()->width(), area()->height()); }
+};
