@@ -518,6 +518,41 @@ private slots:
         w.orrery().refresh();
         QVERIFY(!shownTip());
     }
+
+    // A pupil at a touch board holds a finger on a planet: its name shows
+    // while the finger rests, goes when it lifts, and the planets stay.
+    void aHeldFingerIsNamedUntilItLifts_data()
+    {
+        QTest::addColumn<int>("body");
+        QTest::addColumn<QString>("name");
+        QTest::addRow("the Earth") << int(bodies::Earth) << QStringLiteral("地球");
+        QTest::addRow("Mars") << int(bodies::Mars) << QStringLiteral("火星");
+    }
+
+    void aHeldFingerIsNamedUntilItLifts()
+    {
+        QFETCH(int, body);
+        QFETCH(QString, name);
+        NamedWindow w;
+        QVERIFY(w.ready());
+        QPointingDevice *touchScreen = QTest::createTouchDevice(QInputDevice::DeviceType::TouchScreen);
+        const QImage before = w.orrery().surface().image().copy();
+        const QPoint at = w.place(body, 0, w.referenceView()).toPoint();
+        QTest::touchEvent(w.area(), touchScreen).press(0, at);
+        // No name at the touch itself: a tap would hide the planets.
+        QVERIFY(!shownTip());
+        // Held after about half a second.
+        QTRY_COMPARE_WITH_TIMEOUT(shownName(), name, 5000);
+        QCOMPARE(w.area()->accessibleDescription(), name);
+        QTest::touchEvent(w.area(), touchScreen).release(0, at);
+        QVERIFY(!shownTip());
+        QCOMPARE(w.orrery().surface().image(), before);
+        // The next tap is a click again.
+        QTest::touchEvent(w.area(), touchScreen).press(0, at);
+        QTest::touchEvent(w.area(), touchScreen).release(0, at);
+        QVERIFY(w.orrery().surface().image() != before);
+        QVERIFY(!shownTip());
+    }
 };
 
 QTEST_MAIN(TestBodyNames)

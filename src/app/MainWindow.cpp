@@ -121,8 +121,12 @@ MainWindow::MainWindow(WindowServices *services, QWidget *parent)
     // under the pointer. Each filters the drawing area's events, as the
     // window does (below); Qt runs the filter installed last first, but each
     // takes events of its own kinds, so their order changes nothing.
-    new PictureGestures(m_drawingArea, m_orrery);
-    new BodyNames(m_drawingArea, m_orrery);
+    auto *gestures = new PictureGestures(m_drawingArea, m_orrery);
+    auto *names = new BodyNames(m_drawingArea, m_orrery);
+    // A finger held still asks for the name under it, which stays while the
+    // finger does.
+    connect(gestures, &PictureGestures::pressedAndHeld, names, &BodyNames::showNameAt);
+    connect(gestures, &PictureGestures::heldFingerLifted, names, &BodyNames::hideName);
 
     createButtons();
     createMenus();

@@ -100,6 +100,8 @@ bool PictureGestures::touched(QTouchEvent *event)
         m_holdTimer.stop();
         m_still = false;
         m_fingers.clear();
+        if (std::exchange(m_held, false))
+            emit heldFingerLifted();
         return true;
     }
 
@@ -121,6 +123,8 @@ bool PictureGestures::touched(QTouchEvent *event)
         // Lifted after a hold, the finger has asked for a name, not a click.
         if (std::exchange(m_still, false) && !m_held)
             m_drawingArea->tap(m_fingerAt);
+        if (std::exchange(m_held, false))
+            emit heldFingerLifted();
         return true;
     }
 

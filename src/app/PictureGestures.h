@@ -43,6 +43,8 @@ signals:
     // A finger rests still on the picture at `position`, in the drawing
     // area's logical pixels.
     void pressedAndHeld(QPoint position);
+    // The finger that was held has lifted, or its touch was taken away.
+    void heldFingerLifted();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
