@@ -6,8 +6,13 @@
 // with the following addition (which aarch64 compilers emit unless told not
 // to, -ffp-contract=off in CMakeLists.txt). The expected values were computed
 // once outside the program, with Python's double arithmetic one operation at
-// a time in the order of the rules, and are compared bit for bit; a fused
-// multiply-add changes the last bit of several of them.
+// a time in the order of the rules, and are compared bit for bit.
+//
+// Every multiply-add of every rule and coordinate has at least one row whose
+// value a fused multiply-add there alone would change, so that fusing any
+// single one fails here: tests/tools/fused_rounding_rows.py models each
+// fusion (the exact a * b + c rounded once), lists which rows catch which,
+// and finds inputs for new ones. The orbit ellipse rule has no multiply-add.
 
 #include "ExactNumbers.h"
 #include "scene/Placement.h"
@@ -17,7 +22,7 @@
 
 namespace {
 
-enum class View { Load, Turned, Far };
+enum class View { Load, Turned, Far, Design };
 
 // Which form of a rule is evaluated: the still picture's, from the view as it
 // stands, or the animation step's, from the frame frozen when the step began.
@@ -29,9 +34,13 @@ struct Expected
     double y;
 };
 
-// Three views in twips: as loaded on a 1024 x 700 pixel drawing area; zoomed,
+// Four views in twips: as loaded on a 1024 x 700 pixel drawing area; zoomed,
 // tilted and panned; the whole system in a wider area, tilted far toward the
-// side, with a unit length that single precision rounds (8000 / 3).
+// side, with a unit length that single precision rounds (8000 / 3); and the
+// view the commands reach on the 750 x 539 pixel drawing area the window is
+// designed for: shrunk twice (F2), tilted twelve steps toward the side (F5),
+// panned left and up once (a sixth of the unit length each, which single
+// precision rounds, as it does the centre's x plus the pan).
 ViewState viewOf(View which)
 {
     ViewState view;
@@ -62,6 +71,15 @@ ViewState viewOf(View which)
         view.panX = 450;
         view.panY = -337.5;
         break;
+    case View::Design:
+        view.zoom = 0x1.a723f789854a0p-2; // 0.5 / 1.1 / 1.1
+        view.tilt = 0x1.d70a3d70a3d69p-2; // 1 - 0.045, twelve times over: 0.46 - 4e-16
+        view.centerX = 5625;
+        view.centerY = 4042.5;
+        view.unitLength = 2695;
+        view.panX = -0x1.c12aaap+8f; // 2695 / 6 in single precision
+        view.panY = -0x1.c12aaap+8;
+        break;
     }
     view.plutoPhase = view.tilt * view.pi / 2;
     return view;
@@ -71,6 +89,7 @@ ViewState viewOf(View which)
 
 Q_DECLARE_METATYPE(View)
 Q_DECLARE_METATYPE(Form)
+Q_DECLARE_METATYPE(Planet)
 
 namespace {
 
@@ -81,11 +100,31 @@ void addPlanetRows(const char *name, View view, double R, double angle, Expected
     QTest::addRow("%s, step", name) << Form::Step << view << R << angle << step.x << step.y;
 }
 
-// One row for each form of Pluto's rule, both expecting the same point.
+// One row for each form of Pluto's rule.
+void addPlutoRows(const char *name, View view, double theta, Expected still, Expected step)
+{
+    QTest::addRow("%s, still", name) << Form::Still << view << theta << still.x << still.y;
+    QTest::addRow("%s, step", name) << Form::Step << view << theta << step.x << step.y;
+}
+
+// The same where both forms give the same point.
 void addPlutoRows(const char *name, View view, double theta, Expected both)
 {
-    QTest::addRow("%s, still", name) << Form::Still << view << theta << both.x << both.y;
-    QTest::addRow("%s, step", name) << Form::Step << view << theta << both.x << both.y;
+    addPlutoRows(name, view, theta, both, both);
+}
+
+// A place as the surface receives it, in single precision.
+struct ExpectedPlace
+{
+    float x;
+    float y;
+};
+
+// One row for each form of a planet's place at time t.
+void addPlaceRows(const char *name, Planet planet, double t, ExpectedPlace still, ExpectedPlace step)
+{
+    QTest::addRow("%s, still", name) << Form::Still << planet << t << still.x << still.y;
+    QTest::addRow("%s, step", name) << Form::Step << planet << t << step.x << step.y;
 }
 
 } // namespace
@@ -103,6 +142,8 @@ private slots:
     void beltPoint();
     void orbitEllipse_data();
     void orbitEllipse();
+    void planetPlace_data();
+    void planetPlace();
 };
 
 void ArithmeticTest::planetPosition_data()
@@ -140,6 +181,12 @@ void ArithmeticTest::planetPosition_data()
                   {0x1.3055c6fa20076p+13, 0x1.e3517bb07e1d4p+11}, {0x1.3055c6fa20076p+13, 0x1.e3517bb07e1d3p+11});
     addPlanetRows("far: Mercury at 7.31", View::Far, 0.31, 7.31,
                   {0x1.3abb22b2f23f9p+13, 0x1.cb238619b4123p+11}, {0x1.3abb22b2f23f9p+13, 0x1.cb238619b4123p+11});
+    // Fused there alone, each of the four multiply-adds of the two forms
+    // changes this row's x or y by one unit in the last place. Neptune's
+    // angle t / 6.7 at the animation's time 0.1 + 25 * 0.05, summed step by
+    // step (1.3500000000000005).
+    addPlanetRows("design: Neptune at t = 1.35", View::Design, 29.95, 0x1.9ca81e9131ac2p-3,
+                  {0x1.27bcefd8142fep+15, 0x1.a07dedec0a662p+12}, {0x1.27bcefec142fep+15, 0x1.a07dedec0a662p+12});
 }
 
 void ArithmeticTest::planetPosition()
@@ -166,7 +213,7 @@ void ArithmeticTest::plutoPosition_data()
     QTest::addColumn<double>("x");
     QTest::addColumn<double>("y");
     // The step's centre is the view's, summed once in single precision: for
-    // these views the same doubles as the still picture's.
+    // the first three views the same doubles as the still picture's.
     addPlutoRows("load: at 0.3", View::Load, 0.3, {0x1.ee055d4f7ab1dp+15, -0x1.40c67c9ee9912p+13});
     addPlutoRows("load: at 4.1", View::Load, 4.1, {-0x1.88b054e6f6042p+14, 0x1.78a318bed8723p+15});
     addPlutoRows("load: at 5.9", View::Load, 5.9, {0x1.e173c23d8058ap+15, 0x1.84ba198042c87p+14});
@@ -176,6 +223,14 @@ void ArithmeticTest::plutoPosition_data()
     addPlutoRows("far: at 0.3", View::Far, 0.3, {0x1.cd1fd86efb92ap+13, 0x1.33c810304f0cap+12});
     addPlutoRows("far: at 4.1", View::Far, 4.1, {0x1.f5746497001fbp+12, 0x1.aadccc3ffa18fp+11});
     addPlutoRows("far: at 5.9", View::Far, 5.9, {0x1.c94b3de3e2a79p+13, 0x1.527ae72bb686bp+12});
+    // Fused there alone, each of the eight multiply-adds (either product of
+    // x with the sum, tilt * 0.8 + 0.2, and the orbit term of y with the
+    // sum, in both forms) changes this row's x or y. Pluto's angle
+    // Pi * 2 - t / 7.2 at the animation's time 0.1 + 192 * 0.05, summed step
+    // by step (9.700000000000003). The centre's x rounds in single precision
+    // in the step, so the forms differ.
+    addPlutoRows("design: at t = 9.7", View::Design, 0x1.3be6d1b60f8a7p+2,
+                 {0x1.a8758eb206352p+13, 0x1.28a922b6dd80ap+14}, {0x1.a8758f0606352p+13, 0x1.28a922b6dd80ap+14});
 }
 
 void ArithmeticTest::plutoPosition()
@@ -256,6 +311,52 @@ void ArithmeticTest::orbitEllipse()
     COMPARE_EXACTLY(e.y, y);
     COMPARE_EXACTLY(e.radius, radius);
     COMPARE_EXACTLY(e.aspect, aspect);
+}
+
+void ArithmeticTest::planetPlace_data()
+{
+    QTest::addColumn<Form>("form");
+    QTest::addColumn<Planet>("planet");
+    QTest::addColumn<double>("t");
+    QTest::addColumn<float>("x");
+    QTest::addColumn<float>("y");
+    // Each planet of the table at a time of the animation's grid (0.1, then
+    // 0.05 added step by step) at which the still rule and the step rule put
+    // it on different single-precision places in the design view: a body
+    // placed by the other form's rule fails, as does a wrong angle or Pluto
+    // placed on a circular orbit. The step's place is the animation's.
+    addPlaceRows("Mercury at t = 0.25", Mercury, 0x1.0000000000000p-2,
+                 {0x1.4dc11a0000000p+12f, 0x1.d2a0860000000p+11f}, {0x1.4dc11c0000000p+12f, 0x1.d2a0860000000p+11f});
+    addPlaceRows("Venus at t = 0.15", Venus, 0x1.3333333333334p-3,
+                 {0x1.7048400000000p+12f, 0x1.d5d74c0000000p+11f}, {0x1.7048420000000p+12f, 0x1.d5d74c0000000p+11f});
+    addPlaceRows("Earth at t = 0.25", Earth, 0x1.0000000000000p-2,
+                 {0x1.7e156e0000000p+12f, 0x1.e60bd20000000p+11f}, {0x1.7e15700000000p+12f, 0x1.e60bd20000000p+11f});
+    addPlaceRows("Mars at t = 0.25", Mars, 0x1.0000000000000p-2,
+                 {0x1.b16a120000000p+12f, 0x1.dafd560000000p+11f}, {0x1.b16a140000000p+12f, 0x1.dafd560000000p+11f});
+    addPlaceRows("Jupiter at t = 0.15", Jupiter, 0x1.3333333333334p-3,
+                 {0x1.64a0ba0000000p+13f, 0x1.d6b5260000000p+11f}, {0x1.64a0bc0000000p+13f, 0x1.d6b5260000000p+11f});
+    addPlaceRows("Saturn at t = 0.2", Saturn, 0x1.999999999999ap-3,
+                 {0x1.df83580000000p+13f, 0x1.db2b900000000p+11f}, {0x1.df835a0000000p+13f, 0x1.db2b900000000p+11f});
+    addPlaceRows("Uranus at t = 1.0", Uranus, 0x1.0000000000001p+0,
+                 {0x1.a5da5a0000000p+14f, 0x1.5862f40000000p+12f}, {0x1.a5da5c0000000p+14f, 0x1.5862f40000000p+12f});
+    addPlaceRows("Neptune at t = 1.5", Neptune, 0x1.8000000000003p+0,
+                 {0x1.2681b20000000p+15f, 0x1.b579d40000000p+12f}, {0x1.2681b40000000p+15f, 0x1.b579d40000000p+12f});
+    addPlaceRows("Pluto at t = 0.75", Pluto, 0x1.8000000000001p-1,
+                 {0x1.4802d80000000p+15f, 0x1.29bda60000000p+14f}, {0x1.4802da0000000p+15f, 0x1.29bda60000000p+14f});
+}
+
+void ArithmeticTest::planetPlace()
+{
+    QFETCH(Form, form);
+    QFETCH(Planet, planet);
+    QFETCH(double, t);
+    QFETCH(float, x);
+    QFETCH(float, y);
+    const ViewState view = viewOf(View::Design);
+    const FigurePoint p = form == Form::Still ? ::planetPlace(planet, t, view)
+                                              : planetPlaceInStep(planet, t, StepFrame::of(view), view);
+    COMPARE_EXACTLY(p.x, x);
+    COMPARE_EXACTLY(p.y, y);
 }
 
 QTEST_APPLESS_MAIN(ArithmeticTest)

@@ -6,7 +6,8 @@ cmake_minimum_required(VERSION 3.22)
 # Builds the Debian package the way `make package` does and checks what it
 # declares and holds: its dependencies (found by dpkg-shlibdeps, plus the ones
 # the binary cannot show), every installed file under /usr, and that lintian
-# finds neither an error nor a warning in it.
+# finds neither an error nor a warning in it, nor a program built without
+# Debian's hardening.
 
 include(${CMAKE_CURRENT_LIST_DIR}/InstalledFiles.cmake)
 
@@ -100,12 +101,21 @@ if(NOT contents MATCHES "-rwxr-xr-x [^\n]* \\./usr/bin/kestravo\n")
     message(FATAL_ERROR "/usr/bin/kestravo is not executable in the package:\n${contents}")
 endif()
 
-# Debian's own checks of a package: no E: and no W: line (I: notes pass).
-execute_process(COMMAND ${LINTIAN} --fail-on error,warning ${packages}
+# Debian's own checks of a package, every tag shown (--pedantic, -I): no E:
+# and no W: line, and none of the hardening tags, which lintian gives as
+# notes only (hardening-no-bindnow, hardening-no-fortify-functions, ...):
+# the program is built with the hardening of Debian's own packages
+# (cmake/Hardening.cmake). Other notes and pedantic remarks pass.
+execute_process(COMMAND ${LINTIAN} --pedantic --display-info --fail-on error,warning ${packages}
                 RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 message(STATUS "lintian:\n${output}")
 if(NOT result EQUAL 0 OR output MATCHES "(^|\n)[EW]: ")
     message(FATAL_ERROR "lintian finds fault with the package (exit ${result}):\n${output}${errors}")
+endif()
+string(REGEX MATCHALL "[^\n]*: hardening-[^\n]*" hardening_tags "${output}")
+if(hardening_tags)
+    list(JOIN hardening_tags "\n" hardening_tags)
+    message(FATAL_ERROR "lintian finds the program built without Debian's hardening:\n${hardening_tags}")
 endif()
 
 file(REMOVE_RECURSE ${WORK_DIR})
