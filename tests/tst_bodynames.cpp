@@ -10,6 +10,7 @@
 #include "app/Application.h"
 #include "app/BodyNames.h"
 #include "app/MainWindow.h"
+#include "app/PictureGestures.h"
 #include "scene/BodyAtPoint.h"
 #include "surface/SurfaceView.h"
 
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
@@ -536,21 +538,28 @@ private slots:
         NamedWindow w;
         QVERIFY(w.ready());
         QPointingDevice *touchScreen = QTest::createTouchDevice(QInputDevice::DeviceType::TouchScreen);
-        const QImage before = w.orrery().surface().image().copy();
+        // Whether the planets are hidden or shown is the drawing area's click.
+        QSignalSpy clicks(w.area(), &SurfaceView::clicked);
         const QPoint at = w.place(body, 0, w.referenceView()).toPoint();
+        // The mouse rests away from every body, so that only the finger names.
+        QTest::mouseMove(w.area(), QPoint(w.area()->width() / 3, w.area()->height() - 20));
+        auto *gestures = w.area()->findChild<PictureGestures *>();
+        QVERIFY(gestures);
+        QSignalSpy holds(gestures, &PictureGestures::pressedAndHeld);
         QTest::touchEvent(w.area(), touchScreen).press(0, at);
         // No name at the touch itself: a tap would hide the planets.
         QVERIFY(!shownTip());
         // Held after about half a second.
-        QTRY_COMPARE_WITH_TIMEOUT(shownName(), name, 5000);
+        QVERIFY(holds.wait(5000));
+        QCOMPARE(shownName(), name);
         QCOMPARE(w.area()->accessibleDescription(), name);
         QTest::touchEvent(w.area(), touchScreen).release(0, at);
         QVERIFY(!shownTip());
-        QCOMPARE(w.orrery().surface().image(), before);
+        QCOMPARE(clicks.count(), 0);
         // The next tap is a click again.
         QTest::touchEvent(w.area(), touchScreen).press(0, at);
         QTest::touchEvent(w.area(), touchScreen).release(0, at);
-        QVERIFY(w.orrery().surface().image() != before);
+        QCOMPARE(clicks.count(), 1);
         QVERIFY(!shownTip());
     }
 };

@@ -516,10 +516,11 @@ void DesktopTest::stopThenStartAtOnceKeepsThePlanetsMoving()
                                QStringLiteral("the planets moving on"));
         QVERIFY2(!frame.isNull(), "after a stop and a start the planets stand still");
     }
-    // The stop button can be pressed, and it looks as at start-up; the start
+    // The stop button can be pressed, and inside the focus frame that the
+    // start button hands it as it greys, it looks as at start-up; the start
     // button is greyed when it was the one pressed last.
     const QRect startButton = buttonRect(m_view, 4110).toAlignedRect().adjusted(1, 1, -1, -1);
-    const QRect stopButton = buttonRect(m_view, 4755).toAlignedRect().adjusted(1, 1, -1, -1);
+    const QRect stopButton = buttonRect(m_view, 4755).toAlignedRect().adjusted(4, 4, -4, -4);
     QVERIFY2(!picture::firstDifference(m_startPicture, frame, {}, stopButton), "the stop button is not as at start-up");
     QVERIFY2(picture::firstDifference(m_startPicture, frame, {}, startButton).has_value() == buttons,
              buttons ? "the start button is not greyed" : "the start button changed");
