@@ -59,6 +59,8 @@ public:
     // The inner size of the drawing area in twips.
     float widthTwips() const;
     float heightTwips() const;
+    // The size in logical pixels, as last set.
+    QSize logicalSize() const { return m_logicalSize; }
     double twipsPerDevicePixel() const { return m_twipsPerPixel; }
     // Twips per pixel of the drawing area as widgets measure it (logical pixels).
     double twipsPerLogicalPixel() const { return m_twipsPerPixel * m_devicePixelRatio; }

@@ -21,6 +21,7 @@ public:
     void syncSurfaceSize();
 
 signals:
+    // The drawing area took a new size, and the surface with it.
     void resized();
     void clicked();
 
