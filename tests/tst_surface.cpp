@@ -5,6 +5,7 @@
 // the random source.
 
 #include "scene/RandomSource.h"
+#include "surface/DeferredPicture.h"
 #include "surface/DrawingSurface.h"
 
 #include <QTest>
