@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cmath>
+
 
 Q_DECLARE_METATYPE(WindowServices::Answer)
 
@@ -568,6 +570,97 @@ private slots:
         // buttons, start can be pressed.
         QCOMPARE(startButton->isEnabled(), startEnabled);
         QCOMPARE(stopButton->isEnabled(), stopEnabled);
+    }
+
+    // A start after a reset, while the loop still runs towards its stop
+    // check, is a new start: the run-up draws the scene anew (a new belt)
+    // and takes away the planets that the reset left standing at time 0, so
+    // that only the moving ones are on the picture, from 0.1 on. The reset
+    // and the start come in one event pass, or in the first and the second
+    // pass of one step.
+    void startAfterAResetRunsTheRunUpAgain_data()
+    {
+        QTest::addColumn<int>("resetPass");
+        QTest::addColumn<int>("startPass");
+        QTest::addColumn<QString>("route");
+        for (const char *route : {"startAction", "startButton"}) {
+            QTest::addRow("%s, reset and start in one pass", route) << 5 << 5 << QString::fromLatin1(route);
+            QTest::addRow("%s, reset in the first pass, start in the second", route)
+                << 5 << 6 << QString::fromLatin1(route);
+        }
+    }
+
+    void startAfterAResetRunsTheRunUpAgain()
+    {
+        QFETCH(int, resetPass);
+        QFETCH(int, startPass);
+        QFETCH(QString, route);
+        Fixture f;
+        Orrery &orrery = f.window.orrery();
+        QImage afterReset, afterStart, moving, erased;
+        double movingTime = -1;
+        // After the start, the new run's first step: drawn in the pass after
+        // next, erased before the one after that.
+        f.script = [&](int pass) {
+            if (pass == resetPass) {
+                f.window.findChild<QPushButton *>(QStringLiteral("resetButton"))->click();
+                afterReset = picture(f.window).copy();
+            }
+            if (pass == startPass) {
+                if (route == QLatin1String("startButton"))
+                    f.window.findChild<QPushButton *>(QStringLiteral("startButton"))->click();
+                else
+                    startFromMenu(f.window);
+                afterStart = picture(f.window).copy();
+            }
+            if (pass == startPass + 2) {
+                moving = picture(f.window).copy();
+                movingTime = orrery.motion().simTime;
+            }
+            if (pass == startPass + 3) {
+                erased = picture(f.window).copy();
+                requestStop(f.window);
+            }
+        };
+        startFromMenu(f.window);
+        QVERIFY(!erased.isNull());
+        QCOMPARE(movingTime, 0.1);
+
+        const QSize area = afterReset.size();
+        const reference::View view = reference::View::atLoad(area.width(), area.height());
+        reference::Planets expected(area);
+        // The moving planets at 0.1 and nothing else: what the step drew is
+        // what it erased.
+        QString difference = reference::compareLayers(reference::xorOf(moving, erased), expected.draw(view, 0.1), view, 0.1);
+        QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("the first step after the start: ") + difference));
+        QCOMPARE(erased, afterStart);
+        // Between the reset's picture and the run-up's: the nine planets at
+        // time 0, gone, ...
+        const QImage change = reference::xorOf(afterReset, afterStart);
+        difference = reference::compareLayers(change, expected.draw(view, 0), view, 0, false);
+        QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("the planets of time 0 after the start: ") + difference));
+        // ... and a new belt: every other changed pixel lies on the belt's
+        // ring, 3 to 4 orbit units from the Sun (a dot reaches 2.5 pixels
+        // further), and some do.
+        const double unitPixels = view.zoom * double(view.unitLen) / 15;
+        const double sunX = reference::sunX(view) / 15, sunY = reference::sunY(view) / 15;
+        int beltChanges = 0;
+        for (int y = 0; y < area.height(); ++y) {
+            for (int x = 0; x < area.width(); ++x) {
+                if (reference::pixelAt(change, x, y) == 0)
+                    continue;
+                bool nearPlanet = false;
+                for (const reference::Body &body : reference::kBodies)
+                    nearPlanet = nearPlanet || reference::neighbourhood(body, 0, view, area).contains(x, y);
+                if (nearPlanet)
+                    continue;
+                const double d = std::hypot(x + 0.5 - sunX, y + 0.5 - sunY);
+                QVERIFY2(d >= 3 * unitPixels - 2.5 && d <= 4 * unitPixels + 2.5,
+                         qPrintable(QStringLiteral("pixel (%1, %2) changed, off the belt").arg(x).arg(y)));
+                ++beltChanges;
+            }
+        }
+        QVERIFY2(beltChanges > 100, "the start drew no new belt");
     }
 
     void endBoundIsInclusive_data()

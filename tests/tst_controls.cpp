@@ -41,6 +41,18 @@ class TestControls : public QObject
 {
     Q_OBJECT
 
+    // Shows the window in its normal state and lets whatever comes of
+    // showing it pass.
+    static bool showSettled(MainWindow &window)
+    {
+        window.setWindowState(Qt::WindowNoState);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return false;
+        QTest::qWait(20);
+        return true;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -441,10 +453,7 @@ private slots:
         QFETCH(bool, sizeFirst);
         FakeServices runtime;
         MainWindow window(&runtime);
-        window.setWindowState(Qt::WindowNoState);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTest::qWait(20); // whatever else comes of showing it
+        QVERIFY(showSettled(window));
         const Scene &scene = window.orrery().scene();
         const quint64 before = scene.sceneDrawCount();
 
@@ -469,6 +478,57 @@ private slots:
         // The next state change on its own draws again.
         QCoreApplication::sendEvent(&window, &stateChange);
         QCOMPARE(scene.sceneDrawCount(), before + 2);
+    }
+
+    // Sequences of changes at the window: a resize answers for the state
+    // change after it only in its own event pass and only while its picture
+    // is still on the surface; each pair draws once.
+    void sizeAndStateChangesInSequence_data()
+    {
+        // resize: the window grows by 40 x 30; state: a state change at the
+        // size it has; refresh: the redraw button; pass: the events at hand
+        // are handled. Then how often each step draws the scene.
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QList<int>>("draws");
+        QTest::addRow("resize, view command, state at the same size")
+            << QStringList{"resize", "refresh", "state"} << QList<int>{1, 1, 1};
+        QTest::addRow("two size-then-state pairs in a row")
+            << QStringList{"resize", "state", "resize", "state"} << QList<int>{1, 0, 1, 0};
+        QTest::addRow("resize, then a state change in a later pass")
+            << QStringList{"resize", "pass", "state"} << QList<int>{1, 0, 1};
+    }
+
+    void sizeAndStateChangesInSequence()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QList<int>, draws);
+        FakeServices runtime;
+        MainWindow window(&runtime);
+        QVERIFY(showSettled(window));
+        const Scene &scene = window.orrery().scene();
+        QWindowStateChangeEvent stateChange(Qt::WindowNoState);
+        for (qsizetype i = 0; i < steps.size(); ++i) {
+            const quint64 before = scene.sceneDrawCount();
+            const QString &step = steps[i];
+            if (step == QLatin1String("resize")) {
+                const QSize larger = window.size() + QSize(40, 30);
+                window.resize(larger);
+                QTRY_COMPARE(window.drawingArea()->width(), larger.width());
+            } else if (step == QLatin1String("state")) {
+                QCoreApplication::sendEvent(&window, &stateChange);
+            } else if (step == QLatin1String("refresh")) {
+                window.findChild<QPushButton *>(QStringLiteral("refreshButton"))->click();
+            } else {
+                QTest::qWait(20);
+            }
+            QVERIFY2(scene.sceneDrawCount() - before == quint64(draws[i]),
+                     qPrintable(QStringLiteral("step %1 (%2) drew %3 times, expected %4")
+                                    .arg(i + 1)
+                                    .arg(step)
+                                    .arg(scene.sceneDrawCount() - before)
+                                    .arg(draws[i])));
+        }
+        QCOMPARE(window.orrery().surface().image().size(), window.drawingArea()->size());
     }
 
     void twoClicksOnThePictureLeaveItAsItWas()

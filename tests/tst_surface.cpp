@@ -5,6 +5,7 @@
 // the random source.
 
 #include "scene/RandomSource.h"
+#include "surface/DeferredPicture.h"
 #include "surface/DrawingSurface.h"
 
 #include <QTest>
@@ -759,6 +760,43 @@ private slots:
             }
             const QString difference = firstDifference(banded.image(), expected);
             QVERIFY2(difference.isEmpty(), qPrintable(rows + difference));
+        }
+    }
+
+    // Whoever is handed the picture may keep it (the window's copy to the
+    // clipboard, a test's picture of one moment): what the surface draws
+    // afterwards, at once or band by band after a clear, must not reach
+    // that image, and must reach the surface's own.
+    void aPictureHandedOutKeepsItsPixels_data()
+    {
+        QTest::addColumn<bool>("clearAfter");
+        QTest::addRow("figures drawn at once") << false;
+        QTest::addRow("figures drawn band by band after a clear") << true;
+    }
+
+    void aPictureHandedOutKeepsItsPixels()
+    {
+        QFETCH(bool, clearAfter);
+        DrawingSurface surface;
+        canvas::setup(surface, QSize(40, 30), 1.0, true);
+        canvas::setPen(surface, 3);
+        const QRgb grey = qRgb(100, 100, 100);
+        const QRgb black = qRgb(0, 0, 0);
+        for (int round = 0; round < 3; ++round) {
+            // A dot centred on pixel (first, 10) before the picture is
+            // handed out, one on (second, 10) after; no two dots overlap.
+            const int first = 10 + 4 * round, second = 25 + 4 * round;
+            canvas::dot(surface, float(first) * 15 + 7.5f, 157.5f, rgb(100, 100, 100));
+            const QImage handedOut = surface.image(); // shares the pixels, as QImage does
+            const QImage asHandedOut = handedOut.copy();
+            if (clearAfter)
+                surface.clear();
+            canvas::dot(surface, float(second) * 15 + 7.5f, 157.5f, rgb(100, 100, 100));
+            QCOMPARE(surface.image().pixel(second, 10), grey);
+            QCOMPARE(surface.image().pixel(first, 10), clearAfter ? black : grey);
+            QCOMPARE(handedOut, asHandedOut);
+            QCOMPARE(handedOut.pixel(first, 10), grey);
+            QCOMPARE(handedOut.pixel(second, 10), black);
         }
     }
 

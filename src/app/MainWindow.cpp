@@ -17,7 +17,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QShowEvent>
 #include <QWindow>
 
@@ -139,7 +138,6 @@ MainWindow::MainWindow(WindowServices *services, QWidget *parent)
     m_drawingArea->resize(designSize);
     resize(designSize.width(), designSize.height() + menuBar()->sizeHint().height());
     m_drawingArea->syncSurfaceSize();
-    m_surfaceSize = m_drawingArea->size();
 
     setWindowState(windowState() | Qt::WindowMaximized);
     m_orrery.load();
@@ -298,27 +296,24 @@ void MainWindow::changeEvent(QEvent *event)
     // change comes as a resize of its own, before or after this event.
     if (event->type() != QEvent::WindowStateChange)
         return;
-    const bool resizeHasDrawn = m_clearsAfterResize == m_orrery.surface().clearCount();
-    m_clearsAfterResize.reset();
-    // A later state change replaces an earlier one whose resize never came.
-    m_stateAwaitsResize = sizeChangeRedraws();
-    if (!m_stateAwaitsResize && !resizeHasDrawn)
+    if (m_sizeStatePairing.stateChangeDraws(resizeOnItsWay(), m_orrery.surface().clearCount()))
         m_orrery.resize();
 }
 
 void MainWindow::sizeChanged()
 {
     m_orrery.resize();
-    if (std::exchange(m_stateAwaitsResize, false))
-        m_clearsAfterResize.reset(); // the state change that came first is paired with this
-    else
-        m_clearsAfterResize = m_orrery.surface().clearCount();
+    m_sizeStatePairing.sizeChanged(m_orrery.surface().clearCount());
+    // Queued: it comes once the events at hand, a state change among them,
+    // have been handled.
+    QMetaObject::invokeMethod(
+        this, [this] { m_sizeStatePairing.eventPassEnded(); }, Qt::QueuedConnection);
 }
 
-bool MainWindow::sizeChangeRedraws() const
+bool MainWindow::resizeOnItsWay() const
 {
-    // The window system has the new size already, and its resize event is
-    // on its way: that one draws.
+    // The platform window takes the new geometry before its resize event,
+    // queued, reaches the widget.
     return windowHandle() && windowHandle()->geometry().size() != size();
 }
 
@@ -344,15 +339,6 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    // Qt sends a hidden widget's resize when it is shown, also when the size
-    // stayed: the surface has that size and its picture already, and the
-    // resize would only clear it and have it drawn again.
-    if (watched == m_drawingArea && event->type() == QEvent::Resize) {
-        const QSize size = static_cast<QResizeEvent *>(event)->size();
-        if (size == m_surfaceSize)
-            return true;
-        m_surfaceSize = size;
-    }
     // The arrow keys pan whenever this window has the keyboard, with any
     // modifier, also while a button holds the focus, and never move the
     // focus between buttons.

@@ -4,11 +4,10 @@
 #pragma once
 
 #include "QtWindowServices.h"
+#include "SizeStatePairing.h"
 #include "engine/Orrery.h"
 
 #include <QMainWindow>
-
-#include <optional>
 
 class QAction;
 class QPushButton;
@@ -51,9 +50,9 @@ private:
     void setMotionButtonEnabled(QPushButton *button, bool enabled);
     void toggleFullScreen();
     void copyPicture();
-    // Whether a change of the window's size, coming with a change of its
-    // state, draws the picture anyway.
-    bool sizeChangeRedraws() const;
+    // The window system has a new size for the window, whose resize is
+    // still on its way to it.
+    bool resizeOnItsWay() const;
     void sizeChanged();
 
     QtWindowServices m_qtServices;
@@ -65,14 +64,6 @@ private:
     QPushButton *m_focusAwaits = nullptr;
     QAction *m_leaveFullScreen = nullptr;
     Qt::WindowStates m_stateBeforeFullScreen = Qt::WindowMaximized;
-    // The drawing area's size as the surface last took it.
-    QSize m_surfaceSize;
-    // A size change and a state change that come together draw once. Which
-    // comes first depends on the window system: a state change whose resize
-    // is still on its way leaves the drawing to it (m_stateAwaitsResize); a
-    // resize that has drawn, followed by a state change before anything else
-    // cleared the picture, has drawn for both (m_clearsAfterResize: the
-    // surface's clear count right after that resize).
-    bool m_stateAwaitsResize = false;
-    std::optional<quint64> m_clearsAfterResize;
+    // A size change and a state change that come together draw once.
+    SizeStatePairing m_sizeStatePairing;
 };

@@ -15,9 +15,10 @@ int DeferredPicture::bandRows(qsizetype stride)
     return int(std::clamp<qsizetype>(kBandBytes / stride, 8, 256));
 }
 
-void DeferredPicture::start(int rows)
+void DeferredPicture::start(RetainedImage &picture)
 {
-    m_rows = std::max(rows, 0);
+    m_picture = &picture;
+    m_rows = picture.height();
     m_readyRows = 0;
     m_figures.clear();
     m_pens.clear();
@@ -56,15 +57,14 @@ void DeferredPicture::sortIntoBands(int bandRows, int firstBand, int lastBand)
     }
 }
 
-void DeferredPicture::drawRows(QImage &picture, std::uint32_t background, int top, int bottom, const ShowBand &show)
+void DeferredPicture::drawRows(std::uint32_t background, int top, int bottom, const ShowBand &show)
 {
     bottom = std::min(bottom, m_rows - 1);
     if (bottom < m_readyRows)
         return;
-    Q_ASSERT(picture.height() == m_rows);
-    const int width = picture.width();
-    const int height = picture.height();
-    const qsizetype stride = picture.bytesPerLine();
+    const int width = m_picture->width();
+    const int height = m_rows;
+    const qsizetype stride = m_picture->stride();
 
     // Band by band: the background, then every figure's rows in the band in
     // the order they were drawn, in a buffer that stays in the cache; then
@@ -80,7 +80,7 @@ void DeferredPicture::drawRows(QImage &picture, std::uint32_t background, int to
     const int lastBand = bottom / bandRows;
     sortIntoBands(bandRows, firstBand, lastBand);
 
-    uchar *const bits = picture.bits(); // separates the picture from any copy of it
+    uchar *const bits = m_picture->pixels(); // separated from any copy of the picture
     // The band buffer holds the background between bands; only what the
     // figures of a band changed is set back after it. Filling the whole band
     // each time cost about 0.5 ms per 3840 x 2160 picture.

@@ -5,6 +5,7 @@
 
 #include "Figure.h"
 #include "Raster.h"
+#include "RetainedImage.h"
 
 #include <QImage>
 
@@ -22,12 +23,14 @@ class DeferredPicture
 {
 public:
     // `band` holds rows firstRow to firstRow + band.height() - 1 of the
-    // picture, full width, and is valid during the call only.
+    // picture, full width, and is valid during the call only (the same type
+    // as DrawingSurface::ShowBand).
     using ShowBand = std::function<void(const QImage &band, int firstRow)>;
 
-    // A new picture `rows` rows high, of the background only: every row is
-    // still to be drawn. The figures kept so far are dropped.
-    void start(int rows);
+    // A new picture in `picture`, of the background only: every row is still
+    // to be drawn into it. The figures kept so far are dropped. The picture
+    // is drawn into until the next start, and keeps its size until then.
+    void start(RetainedImage &picture);
     // The rows of a band for pixel rows `stride` bytes long: 256 KiB at most,
     // which stays in the cache, and between 8 and 256 rows.
     static int bandRows(qsizetype stride);
@@ -41,11 +44,12 @@ public:
     // Keeps a figure, to be drawn with `pen` after those kept before it.
     void add(const raster::Figure &figure, const raster::Pen &pen);
 
-    // Draws into `picture`, a band at a time, the rows still to be drawn
+    // Draws into the picture, a band at a time, the rows still to be drawn
     // down to `bottom` on the background `background` (0x00RRGGBB), and
     // hands those of them in [top, bottom] to `show`, a band at a time while
-    // the band is in the cache. `picture` is separated from any copy of it.
-    void drawRows(QImage &picture, std::uint32_t background, int top, int bottom, const ShowBand &show);
+    // the band is in the cache. The picture's pixels are separated from any
+    // copy of it handed out.
+    void drawRows(std::uint32_t background, int top, int bottom, const ShowBand &show);
 
 private:
     struct KeptFigure
@@ -57,6 +61,7 @@ private:
     // into m_bandStart and m_bandFigures.
     void sortIntoBands(int bandRows, int firstBand, int lastBand);
 
+    RetainedImage *m_picture = nullptr;
     int m_rows = 0;
     int m_readyRows = 0;
     std::vector<KeptFigure> m_figures;

@@ -3,15 +3,27 @@
 
 #include "DrawingSurface.h"
 
+#include "DeferredPicture.h"
+#include "Figure.h"
+#include "Raster.h"
 #include "tuning/PictureMemory.h"
 #include "tuning/VectorUnit.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 // Beyond this many separate changed areas one bounding box is cheaper to repaint.
 constexpr std::size_t kMaxChangedRects = 48;
 } // namespace
+
+DrawingSurface::DrawingSurface()
+    : m_pen(std::make_unique<raster::Pen>(1))
+    , m_deferred(std::make_unique<DeferredPicture>())
+{
+}
+
+DrawingSurface::~DrawingSurface() = default;
 
 void DrawingSurface::resize(QSize logicalSize, qreal devicePixelRatio, qreal logicalDpi)
 {
@@ -22,15 +34,15 @@ void DrawingSurface::resize(QSize logicalSize, qreal devicePixelRatio, qreal log
 
     const QSize deviceSize(qRound(m_logicalSize.width() * m_devicePixelRatio),
                            qRound(m_logicalSize.height() * m_devicePixelRatio));
-    if (deviceSize != m_image.size()) {
-        m_image = deviceSize.isEmpty() ? QImage() : tuning::allocatePicture(deviceSize);
-        m_image.setDevicePixelRatio(m_devicePixelRatio);
+    if (deviceSize != m_picture.size()) {
+        QImage image = deviceSize.isEmpty() ? QImage() : tuning::allocatePicture(deviceSize);
+        image.setDevicePixelRatio(m_devicePixelRatio);
+        m_picture.reset(std::move(image));
     }
-    m_width = m_image.width();
-    m_height = m_image.height();
-    m_stride = m_image.bytesPerLine();
-    m_pixels = nullptr;
-    m_pen = raster::Pen(qMax(1, qRound(m_penWidth * m_devicePixelRatio)));
+    m_width = m_picture.width();
+    m_height = m_picture.height();
+    m_stride = m_picture.stride();
+    *m_pen = raster::Pen(qMax(1, qRound(m_penWidth * m_devicePixelRatio)));
     clear();
 }
 
@@ -48,8 +60,8 @@ void DrawingSurface::setPenWidth(int pixels)
 {
     m_penWidth = qMax(1, pixels);
     const int devicePixels = qMax(1, qRound(m_penWidth * m_devicePixelRatio));
-    if (devicePixels != m_pen.width())
-        m_pen = raster::Pen(devicePixels);
+    if (devicePixels != m_pen->width())
+        *m_pen = raster::Pen(devicePixels);
 }
 
 void DrawingSurface::clear()
@@ -57,8 +69,7 @@ void DrawingSurface::clear()
     ++m_clearCount;
     // The background and the figures that follow are drawn together, band
     // by band, when the picture is next looked at.
-    m_deferred.start(m_height);
-    m_pixels = nullptr;
+    m_deferred->start(m_picture);
     const bool wasClean = !m_allChanged && m_changed.empty();
     m_allChanged = true;
     m_changed.clear();
@@ -72,20 +83,17 @@ void DrawingSurface::drawFigure(const raster::Figure &figure)
         return;
     // A figure waits with the clear while the whole picture is still to be
     // drawn and repainted; otherwise it is drawn at once.
-    if (m_deferred.isPending() && (m_deferred.readyRows() > 0 || !m_allChanged))
+    if (m_deferred->isPending() && (m_deferred->readyRows() > 0 || !m_allChanged))
         drawDeferredRows(0, m_height - 1, {});
-    if (m_deferred.isPending()) {
-        m_deferred.add(figure, m_pen);
+    if (m_deferred->isPending()) {
+        m_deferred->add(figure, *m_pen);
         return;
     }
     tuning::settleVectorUnit();
-    // bits() checks for sharing, which cost more than the pixels of a dot:
-    // the address is kept until someone may have taken a copy of the image.
-    if (!m_pixels)
-        m_pixels = m_image.bits();
+    // The address of the pixels is kept between figures (see RetainedImage).
     raster::Bounds bounds{m_width, -1, m_height, -1};
-    raster::paint(figure, m_pen, raster::PixelRows{m_pixels, m_stride, m_width, m_height, 0, m_height - 1}, true,
-                  bounds);
+    raster::paint(figure, *m_pen,
+                  raster::PixelRows{m_picture.pixels(), m_stride, m_width, m_height, 0, m_height - 1}, true, bounds);
     if (bounds.right >= bounds.left && !m_allChanged)
         noteChanged(QRect(QPoint(bounds.left, bounds.top), QPoint(bounds.right, bounds.bottom)));
 }
@@ -97,7 +105,7 @@ void DrawingSurface::drawEllipse(float x, float y, float radius, Colour colour, 
                           toDevice(x), toDevice(y), rx, rx * double(aspect), toPixel(colour), toPixel(m_fillColour),
                           0, -1};
     if (m_height > 0) {
-        const raster::Interval rows = raster::EllipseRaster(figure.x, figure.y, rx, figure.ry, m_pen).rowsReached(m_height);
+        const raster::Interval rows = raster::EllipseRaster(figure.x, figure.y, rx, figure.ry, *m_pen).rowsReached(m_height);
         figure.firstRow = rows.from;
         figure.lastRow = rows.to;
     }
@@ -109,7 +117,7 @@ void DrawingSurface::drawDot(float x, float y, Colour colour)
     raster::Figure figure{raster::Figure::Kind::Dot, m_penMode == PenMode::Xor, false, toDevice(x), toDevice(y), 0, 0,
                           toPixel(colour), 0, 0, -1};
     if (m_height > 0) {
-        const raster::Interval rows = raster::dotRows(figure.y, m_pen, m_height);
+        const raster::Interval rows = raster::dotRows(figure.y, *m_pen, m_height);
         figure.firstRow = std::max(rows.from, 0);
         figure.lastRow = std::min(rows.to, m_height - 1);
     }
@@ -118,10 +126,14 @@ void DrawingSurface::drawDot(float x, float y, Colour colour)
 
 const QImage &DrawingSurface::image()
 {
-    if (m_deferred.isPending())
+    if (m_deferred->isPending())
         drawDeferredRows(0, m_height - 1, {});
-    m_pixels = nullptr;
-    return m_image;
+    return m_picture.shared();
+}
+
+bool DrawingSurface::hasRowsToDraw() const
+{
+    return m_deferred->isPending();
 }
 
 void DrawingSurface::showRows(int top, int bottom, const ShowBand &show)
@@ -131,10 +143,10 @@ void DrawingSurface::showRows(int top, int bottom, const ShowBand &show)
     if (top > bottom)
         return;
     // Rows already drawn are shown as they are.
-    const int ready = m_deferred.isPending() ? m_deferred.readyRows() : m_height;
+    const int ready = m_deferred->isPending() ? m_deferred->readyRows() : m_height;
     if (top < ready) {
         const int end = std::min(bottom, ready - 1);
-        show(QImage(m_image.constBits() + qsizetype(top) * m_stride, m_width, end - top + 1, m_stride,
+        show(QImage(m_picture.constPixels() + qsizetype(top) * m_stride, m_width, end - top + 1, m_stride,
                     QImage::Format_RGB32),
              top);
     }
@@ -144,8 +156,7 @@ void DrawingSurface::showRows(int top, int bottom, const ShowBand &show)
 
 void DrawingSurface::drawDeferredRows(int top, int bottom, const ShowBand &show)
 {
-    m_deferred.drawRows(m_image, toPixel(m_backgroundColour), top, bottom, show);
-    m_pixels = nullptr; // the pixels may have moved, away from a copy of the picture
+    m_deferred->drawRows(toPixel(m_backgroundColour), top, bottom, show);
 }
 
 void DrawingSurface::noteChanged(const QRect &deviceRect)

@@ -4,9 +4,7 @@
 #pragma once
 
 #include "Colour.h"
-#include "DeferredPicture.h"
-#include "Figure.h"
-#include "Raster.h"
+#include "RetainedImage.h"
 
 #include <QImage>
 #include <QRect>
@@ -14,7 +12,14 @@
 #include <QSize>
 
 #include <functional>
+#include <memory>
 #include <vector>
+
+class DeferredPicture;
+namespace raster {
+class Pen;
+struct Figure;
+} // namespace raster
 
 // The retained picture of the drawing area: a small canvas that draws
 // ellipses and dots with a round pen, by copying or by XOR, and remembers
@@ -34,6 +39,9 @@ class DrawingSurface
 public:
     enum class PenMode { Copy, Xor };
     enum class FillStyle { Solid, Transparent };
+
+    DrawingSurface();
+    ~DrawingSurface();
 
     // Sets the size in logical pixels, the screen's device pixel ratio and
     // its logical DPI. The content is cleared.
@@ -59,12 +67,14 @@ public:
     // The inner size of the drawing area in twips.
     float widthTwips() const;
     float heightTwips() const;
+    // The size in logical pixels, as last set.
+    QSize logicalSize() const { return m_logicalSize; }
     double twipsPerDevicePixel() const { return m_twipsPerPixel; }
     // Twips per pixel of the drawing area as widgets measure it (logical pixels).
     double twipsPerLogicalPixel() const { return m_twipsPerPixel * m_devicePixelRatio; }
-    qreal devicePixelRatio() const { return m_image.devicePixelRatio(); }
+    qreal devicePixelRatio() const { return m_picture.devicePixelRatio(); }
     // No pixels at all (nothing to show).
-    bool isEmpty() const { return m_image.isNull(); }
+    bool isEmpty() const { return m_picture.isNull(); }
 
     // The finished picture: first draws what a clear left to be drawn.
     // Whoever sees the image may keep a copy of it; the next figure then
@@ -76,10 +86,10 @@ public:
     // band.height() - 1, full width, and is valid during the call only.
     // Rows still to be drawn after a clear are drawn here, a band at a time,
     // and each band is shown while it is still in the processor's cache.
-    using ShowBand = DeferredPicture::ShowBand;
+    using ShowBand = std::function<void(const QImage &band, int firstRow)>;
     void showRows(int top, int bottom, const ShowBand &show);
     // Rows are still to be drawn since the last clear.
-    bool hasRowsToDraw() const { return m_deferred.isPending(); }
+    bool hasRowsToDraw() const;
 
     // Counts the clears: a figure drawn before a clear is no longer on the surface.
     quint64 clearCount() const { return m_clearCount; }
@@ -97,11 +107,10 @@ private:
     void noteChanged(const QRect &deviceRect);
     double toDevice(float twips) const { return double(twips) / m_twipsPerPixel; }
 
-    QImage m_image;
+    RetainedImage m_picture;
     int m_width = 0; // device pixels
     int m_height = 0;
     qsizetype m_stride = 0;
-    uchar *m_pixels = nullptr; // m_image.bits() while nobody else can hold the image
     QSize m_logicalSize;
     qreal m_devicePixelRatio = 1.0;
     double m_twipsPerPixel = 15.0;
@@ -112,12 +121,12 @@ private:
     Colour m_fillColour = 0;
     Colour m_backgroundColour = 0;
 
-    raster::Pen m_pen{1};
+    std::unique_ptr<raster::Pen> m_pen;
     quint64 m_clearCount = 0;
 
     // After a clear the picture is drawn only when somebody looks at it:
     // the figures wait there.
-    DeferredPicture m_deferred;
+    std::unique_ptr<DeferredPicture> m_deferred;
 
     bool m_allChanged = false;
     std::vector<QRect> m_changed; // device pixels

@@ -11,6 +11,7 @@
 #include <QPaintEvent>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QResizeEvent>
 
 #include <utility>
 
@@ -148,6 +149,11 @@ QImage *SurfaceView::directTarget(QPainter &painter, const QRegion &region) cons
 void SurfaceView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    // Qt sends a hidden widget's resize when it is shown, also when the size
+    // stayed: the surface has that size and its picture already, and taking
+    // the size again would only clear it and have it drawn anew.
+    if (event->size() == m_surface.logicalSize())
+        return;
     syncSurfaceSize();
     emit resized();
 }

@@ -29,6 +29,7 @@ public:
     void tap(QPointF position);
 
 signals:
+    // The drawing area took a new size, and the surface with it.
     void resized();
     // The window went to a screen of another scale, or its screen's scale
     // changed: the surface has the new device pixels, cleared, at the same size.
