@@ -6,6 +6,7 @@
 // while figures, pens and buttons keep their sizes in window units.
 
 #include "FakeServices.h"
+#include "FreshWindow.h"
 #include "ImageDifference.h"
 #include "ReferenceBodies.h"
 
@@ -45,24 +46,11 @@ std::set<QRgb> xorMixes(Colour base, std::initializer_list<Colour> colours)
 
 } // namespace
 
-class TestHiDpi : public QObject
+class TestHiDpi : public QObject, private FreshWindow
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<FakeServices> m_runtime;
-    std::unique_ptr<MainWindow> m_window;
-
-    DrawingSurface &surface() { return m_window->orrery().surface(); }
-    SurfaceView *area() { return m_window->drawingArea(); }
-
-    // Handles what is posted, above all the repaint of the changed areas.
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-    }
-
     // What the screen shows of the drawing area, in device pixels: on the
     // offscreen platform the window's backing store is the screen.
     QImage shownOnScreen()
@@ -101,20 +89,13 @@ private:
 private slots:
     void init()
     {
-        m_runtime = std::make_unique<FakeServices>();
-        m_window = std::make_unique<MainWindow>(m_runtime.get());
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(openWindow());
         settle();
         QVERIFY2(qFuzzyCompare(area()->devicePixelRatioF(), kScale),
                  "this test needs a screen scaled by 2: run it with QT_SCALE_FACTOR=2");
     }
 
-    void cleanup()
-    {
-        m_window.reset();
-        m_runtime.reset();
-    }
+    void cleanup() { closeWindow(); }
 
     void surfaceHoldsDevicePixels()
     {

@@ -9,6 +9,7 @@
 // configuration file written before the application starts.
 
 #include "FakeServices.h"
+#include "FreshWindow.h"
 #include "ImageDifference.h"
 
 #include "app/MainWindow.h"
@@ -51,23 +52,11 @@ QScreen *screenNamed(const QString &name)
 
 } // namespace
 
-class TestScreenChange : public QObject
+class TestScreenChange : public QObject, private FreshWindow
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<FakeServices> m_runtime;
-    std::unique_ptr<MainWindow> m_window;
-
-    DrawingSurface &surface() { return m_window->orrery().surface(); }
-    SurfaceView *area() { return m_window->drawingArea(); }
-
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-    }
-
     // As a user drags it: the window's place changes, and with it its screen.
     void moveTo(const QPoint &place)
     {
@@ -100,21 +89,14 @@ private slots:
 
     void init()
     {
-        m_runtime = std::make_unique<FakeServices>();
-        m_window = std::make_unique<MainWindow>(m_runtime.get());
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(openWindow());
         // Out of the maximized state, so that it can be dragged.
         m_window->setWindowState(Qt::WindowNoState);
         m_window->resize(kWindowSize);
         settle();
     }
 
-    void cleanup()
-    {
-        m_window.reset();
-        m_runtime.reset();
-    }
+    void cleanup() { closeWindow(); }
 
     void pictureFollowsTheScreensScale_data()
     {
