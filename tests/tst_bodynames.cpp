@@ -102,13 +102,6 @@ struct NamedWindow : ShownWindow
     BodyNames *names() { return area()->findChild<BodyNames *>(); }
     QTimer *rest() { return names()->findChild<QTimer *>(QStringLiteral("pointerRest")); }
 
-    void setView(const reference::View &v)
-    {
-        ViewState &view = orrery().view();
-        view.zoom = v.zoom;
-        view.tilt = v.tilt;
-        orrery().refresh();
-    }
     QPointF place(int body, double t, const reference::View &v)
     {
         if (body == bodies::Sun)

@@ -7,6 +7,7 @@
 
 #include "FakeServices.h"
 #include "ReferenceBodies.h"
+#include "ShownWindow.h"
 #include "app/Application.h"
 #include "app/MainWindow.h"
 #include "app/PictureGestures.h"
@@ -29,26 +30,9 @@ namespace {
 // 15 twips to the pixel on the offscreen screen (96 DPI).
 constexpr double kTwipsPerPixel = 15;
 
-// The window as the user has it: shown, active, the picture loaded, with
-// fake window services so that a start returns.
-struct ShownWindow
+// The shown window, which also tells whether Earth's ring is on the picture.
+struct InputWindow : ShownWindow
 {
-    FakeServices runtime;
-    MainWindow window{&runtime};
-
-    ShownWindow()
-    {
-        window.show();
-        QApplication::setActiveWindow(&window);
-    }
-    bool ready() { return QTest::qWaitForWindowActive(&window); }
-    Orrery &orrery() { return window.orrery(); }
-    SurfaceView *area() { return window.drawingArea(); }
-    QPushButton *button(const char *name) { return window.findChild<QPushButton *>(QLatin1String(name)); }
-
-    // The view the rules are evaluated with: the load view of this drawing
-    // area, with the zoom, tilt and pan given to both.
-    reference::View referenceView() { return reference::View::atLoad(area()->width(), area()->height()); }
     // Earth at time 0 stands right of the Sun; the rightmost pixel of its
     // ring lies 50 twips further right, on the Sun's row.
     bool earthShown()
@@ -58,15 +42,6 @@ struct ShownWindow
         const QPoint ring(int(x / kTwipsPerPixel), int((double(v.centerY) + v.panY) / kTwipsPerPixel));
         const QImage &image = orrery().surface().image();
         return image.valid(ring) && image.pixel(ring) == qRgb(40, 100, 160);
-    }
-    void setView(const reference::View &v)
-    {
-        ViewState &view = orrery().view();
-        view.zoom = v.zoom;
-        view.tilt = v.tilt;
-        view.panX = v.panX;
-        view.panY = v.panY;
-        orrery().refresh();
     }
 };
 
@@ -175,7 +150,7 @@ private slots:
         QFETCH(double, startZoom);
         QFETCH(QList<QPoint>, deltas);
         QFETCH(int, steps);
-        ShownWindow w;
+        InputWindow w;
         QVERIFY(w.ready());
         w.orrery().view().zoom = startZoom;
         const quint64 clears = w.orrery().surface().clearCount();
@@ -188,7 +163,7 @@ private slots:
 
     void wheelZoomsWhileThePlanetsMove()
     {
-        ShownWindow w;
+        InputWindow w;
         QVERIFY(w.ready());
         w.runtime.onEventPass = [&](int pass) {
             if (pass == 2)
@@ -217,7 +192,7 @@ private slots:
     {
         QFETCH(QList<double>, spreads);
         QFETCH(int, steps);
-        ShownWindow w;
+        InputWindow w;
         QVERIFY(w.ready());
         // About the middle of the picture, well below the buttons, with the
         // middle of the fingers kept still.
@@ -258,7 +233,7 @@ private slots:
         QFETCH(QPointF, travel);
         QFETCH(int, right);
         QFETCH(int, down);
-        ShownWindow w;
+        InputWindow w;
         QVERIFY(w.ready());
         const double stepPixels = w.area()->height() / 18.0;
         const QPointF start(w.area()->width() / 2.0, w.area()->height() / 2.0);
@@ -294,7 +269,7 @@ private slots:
 
     void oneFingerTapIsAClick()
     {
-        ShownWindow w;
+        InputWindow w;
         QVERIFY(w.ready());
         const QPoint free(w.area()->width() / 3, w.area()->height() - 20);
         const QImage before = w.orrery().surface().image().copy();
@@ -335,7 +310,7 @@ private slots:
     {
         QFETCH(QList<QPoint>, moves);
         QFETCH(bool, tap);
-        ShownWindow w;
+        InputWindow w;
         QVERIFY(w.ready());
         QSignalSpy clicks(w.area(), &SurfaceView::clicked);
         const QPoint landed(w.area()->width() / 3, w.area()->height() - 3);
@@ -358,7 +333,7 @@ private slots:
     void aTapAfterAPinchIsStillAClick()
     {
         QFETCH(bool, liftedTogether);
-        ShownWindow w;
+        InputWindow w;
         QVERIFY(w.ready());
         const QPoint middle(w.area()->width() / 2, w.area()->height() / 2);
         // Spread from 100 to 115 pixels: one step in.
@@ -384,7 +359,7 @@ private slots:
 
     void liftingOneOfThePinchingPairMeasuresTheNewPairAfresh()
     {
-        ShownWindow w;
+        InputWindow w;
         QVERIFY(w.ready());
         const QPointF middle(w.area()->width() / 2.0, w.area()->height() / 2.0);
         // Fingers 0 and 1 pinch, 200 pixels apart around the middle; finger
@@ -414,7 +389,7 @@ private slots:
 
     void fingersOnOnePointNeitherHangNorZoom()
     {
-        ShownWindow w;
+        InputWindow w;
         QVERIFY(w.ready());
         const QPoint middle(w.area()->width() / 2, w.area()->height() / 2);
         const QPoint apart(50, 0);
@@ -451,7 +426,7 @@ private slots:
         QFETCH(bool, onEarth);
         QFETCH(QList<QPoint>, moves);
         QFETCH(bool, held);
-        ShownWindow w;
+        InputWindow w;
         QVERIFY(w.ready());
         auto *gestures = w.area()->findChild<PictureGestures *>();
         QVERIFY(gestures);
@@ -488,7 +463,7 @@ private slots:
     void doubleClickIsOneClick()
     {
         QFETCH(bool, quick);
-        ShownWindow w;
+        InputWindow w;
         QVERIFY(w.ready());
         const QPoint free(w.area()->width() / 3, w.area()->height() - 20);
         const QImage shown = w.orrery().surface().image().copy();
@@ -538,7 +513,7 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, modifiers);
         QFETCH(QString, button);
-        ShownWindow w;
+        InputWindow w;
         QVERIFY(w.ready());
         QPushButton *pressed = w.window.findChild<QPushButton *>(button);
         QPushButton *start = w.button("startButton");
@@ -586,7 +561,7 @@ private slots:
 
     void returnAtStartUpStarts()
     {
-        ShownWindow w;
+        InputWindow w;
         QVERIFY(w.ready());
         w.runtime.onEventPass = [&](int) { w.orrery().requestStop(); };
         QCOMPARE(QApplication::focusWidget(), w.button("startButton"));
@@ -600,7 +575,7 @@ private slots:
         // F3, then Return twice on the focused start button: the planets
         // move in the whole system's view and stop, and no view button is
         // pressed.
-        ShownWindow w;
+        InputWindow w;
         QVERIFY(w.ready());
         QTest::keyClick(&w.window, Qt::Key_F3);
         QCOMPARE(w.orrery().view().zoom, 0.04);
@@ -647,7 +622,7 @@ private slots:
         QFETCH(double, tilt);
         QFETCH(int, panSteps);
         QFETCH(double, time);
-        ShownWindow w;
+        InputWindow w;
         QVERIFY(w.ready());
         const QString ownDescription = w.area()->accessibleDescription();
         reference::View view = w.referenceView();
@@ -690,7 +665,7 @@ private slots:
 
     void movingPlanetsAreNamedWhereTheStepDrewThem()
     {
-        ShownWindow w;
+        InputWindow w;
         QVERIFY(w.ready());
         // The near view, where Mercury moves by some 7 pixels from one step
         // to the next, more than it reaches.

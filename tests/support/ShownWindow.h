@@ -32,4 +32,14 @@ struct ShownWindow
     // The view the rules are evaluated with: the load view of this drawing
     // area, with the zoom, tilt and pan given to both.
     reference::View referenceView() { return reference::View::atLoad(area()->width(), area()->height()); }
+    // Gives the window the zoom, tilt and pan of `v` and draws it afresh.
+    void setView(const reference::View &v)
+    {
+        ViewState &view = orrery().view();
+        view.zoom = v.zoom;
+        view.tilt = v.tilt;
+        view.panX = v.panX;
+        view.panY = v.panY;
+        orrery().refresh();
+    }
 };
