@@ -6,6 +6,7 @@
 // moves and leaves, and as the planets pass under a resting pointer.
 
 #include "ReferenceBodies.h"
+#include "ReferenceViewOf.h"
 #include "ShownWindow.h"
 #include "app/Application.h"
 #include "app/BodyNames.h"
@@ -131,17 +132,6 @@ ViewState sceneView(double zoom, double tilt)
     return v;
 }
 
-reference::View referenceOf(const ViewState &s)
-{
-    reference::View v;
-    v.zoom = s.zoom;
-    v.tilt = s.tilt;
-    v.centerX = s.centerX;
-    v.centerY = s.centerY;
-    v.unitLen = s.unitLength;
-    return v;
-}
-
 } // namespace
 
 class TestBodyNames : public QObject
@@ -212,7 +202,7 @@ private slots:
         QFETCH(QPointF, direction);
         QFETCH(double, reachPixels);
         const ViewState view = sceneView(zoom, tilt);
-        const reference::View reference = referenceOf(view);
+        const reference::View reference = reference::viewOf(view);
         QPointF centre(reference::sunX(reference), reference::sunY(reference));
         if (body != bodies::Sun) {
             const reference::Point p = reference::bodyAt(reference::kBodies[std::size_t(body)], 0, reference);

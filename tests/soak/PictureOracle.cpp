@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "PictureOracle.h"
+#include "ReferenceViewOf.h"
 
 #include "scene/MotionState.h"
 #include "app/MainWindow.h"
@@ -15,24 +16,6 @@
 #include <cmath>
 
 namespace soak {
-
-namespace {
-
-// The view values the independent rules read, taken from the window's view state.
-reference::View referenceViewOf(const ViewState &state)
-{
-    reference::View view;
-    view.zoom = state.zoom;
-    view.tilt = state.tilt;
-    view.centerX = state.centerX;
-    view.centerY = state.centerY;
-    view.unitLen = state.unitLength;
-    view.panX = state.panX;
-    view.panY = state.panY;
-    return view;
-}
-
-} // namespace
 
 void PictureOracle::reset()
 {
@@ -83,7 +66,7 @@ QString PictureOracle::planetsAgainstTheRules(MainWindow &window)
     ++m_checksAgainstTheRules;
     SurfaceView *area = window.drawingArea();
     m_rulePlanets.resize(area->size(), area->devicePixelRatioF(), area->logicalDpiX());
-    const reference::View view = referenceViewOf(window.orrery().view());
+    const reference::View view = reference::viewOf(window.orrery().view());
     const double t = window.orrery().motion().savedTime;
     const QImage &expected = m_rulePlanets.draw(view, t);
     if (expected.size() != turnedOver.size())
@@ -150,7 +133,7 @@ QString PictureOracle::beltAgainstItsBand(MainWindow &window, std::uint32_t back
     const double unit = view.zoom * double(view.unitLength) / twipsPerPixel; // device pixels per orbit unit
     if (!(unit > 0) || !(view.tilt > 0))
         return {};
-    const reference::View rules = referenceViewOf(view);
+    const reference::View rules = reference::viewOf(view);
     const double sunX = reference::sunX(rules) / twipsPerPixel;
     const double sunY = reference::sunY(rules) / twipsPerPixel;
     // A pixel of a dot lies within this reach of the dot's centre.
