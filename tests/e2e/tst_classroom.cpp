@@ -46,6 +46,11 @@ private:
     // Whether the picture changes three times after `from`: the planets move.
     bool planetsMove(const QImage &from);
     bool orbitSeen(const QImage &shot, const View &view, double R) const;
+    // The whole system's view that F3 gives: the start view at zoom 0.04.
+    View wholeSystemView() const;
+    // Presses F3 and returns the still picture in which Pluto's orbit stands
+    // where the whole system's view puts it; null if it does not come.
+    QImage showWholeSystem();
     // The program's visible tooltip windows, each with its place on the screen.
     QList<QRect> toolTips() const;
     // Rests the pointer at `at` and returns the tooltip that appears; empty if none.
@@ -121,11 +126,8 @@ void ClassroomTest::returnTwiceStartsAndStopsTheMotion()
     // In the whole system's view, Return starts the planets and a second
     // Return stops them: the focus has gone from the start button to the
     // stop button, not to a view button, and the view stays.
-    QVERIFY(m_desktop.pressKeys(QStringLiteral("F3")));
-    View whole = m_view;
-    whole.zoom = 0.04;
-    const QImage wholeSystem = waitForStillPicture([&](const QImage &s) { return orbitSeen(s, whole, 29.95); },
-                                                   QStringLiteral("the whole system"));
+    const View whole = wholeSystemView();
+    const QImage wholeSystem = showWholeSystem();
     QVERIFY(!wholeSystem.isNull());
     QVERIFY(m_desktop.pressKeys(QStringLiteral("Return")));
     QVERIFY2(planetsMove(wholeSystem), "after Return the planets do not move");
@@ -163,12 +165,8 @@ void ClassroomTest::restingPointerNamesTheBody()
     // In the whole system's view, Uranus at time 0 stands right of the Sun;
     // its name is three characters wide, one more than the Sun's.
     QVERIFY(m_desktop.moveMouse(freeSpot()));
-    QVERIFY(m_desktop.pressKeys(QStringLiteral("F3")));
-    View whole = m_view;
-    whole.zoom = 0.04;
-    QVERIFY(!waitForStillPicture([&](const QImage &s) { return orbitSeen(s, whole, 29.95); },
-                                 QStringLiteral("the whole system"))
-                 .isNull());
+    QVERIFY(!showWholeSystem().isNull());
+    const View whole = wholeSystemView();
     const QRect uranus = toolTipAfterRestingAt(whole.planet(rules::kPlanets[6], 0));
     QVERIFY2(!uranus.isNull(), "no tooltip over Uranus");
     const int character = uranus.width() - sun.width();
@@ -197,12 +195,8 @@ void ClassroomTest::aPlanetPassingUnderTheRestingPointerIsNamed()
     // The whole system; at time 0 Jupiter stands right of the Sun, where the
     // resting pointer shows what its name looks like.
     QVERIFY(m_desktop.moveMouse(freeSpot()));
-    QVERIFY(m_desktop.pressKeys(QStringLiteral("F3")));
-    View whole = m_view;
-    whole.zoom = 0.04;
-    QVERIFY(!waitForStillPicture([&](const QImage &s) { return orbitSeen(s, whole, 29.95); },
-                                 QStringLiteral("the whole system"))
-                 .isNull());
+    QVERIFY(!showWholeSystem().isNull());
+    const View whole = wholeSystemView();
     const rules::Planet &jupiter = rules::kPlanets[4];
     const QImage jupiterName = toolTipPicture(toolTipAfterRestingAt(whole.planet(jupiter, 0)));
     QVERIFY2(!jupiterName.isNull(), "no name over Jupiter standing");
@@ -267,6 +261,22 @@ void ClassroomTest::aFingertipBesideMercuryNamesIt()
     QVERIFY2(!beside.isNull(), "no name 9 pixels outside Mercury's disc");
     QVERIFY2(beside == mercuryName, "another name than Mercury's 9 pixels outside its disc");
     QVERIFY2(toolTipAfterRestingAt(mercury - QPointF(0, 19)).isNull(), "a name 19 pixels from Mercury");
+}
+
+View ClassroomTest::wholeSystemView() const
+{
+    View whole = m_view;
+    whole.zoom = 0.04;
+    return whole;
+}
+
+QImage ClassroomTest::showWholeSystem()
+{
+    if (!m_desktop.pressKeys(QStringLiteral("F3")))
+        return {};
+    const View whole = wholeSystemView();
+    return waitForStillPicture([&](const QImage &s) { return orbitSeen(s, whole, 29.95); },
+                               QStringLiteral("the whole system"));
 }
 
 bool ClassroomTest::orbitSeen(const QImage &shot, const View &view, double R) const
