@@ -9,6 +9,9 @@
 start_program() {
     work=$(mktemp -d)
     trap 'kill "${pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+    # The pointer out of the picture: resting on a body it would have the
+    # body named, in a tooltip window that bears the program's title too.
+    xdotool mousemove 0 0
     "$1" 2>"$work/program.log" &
     pid=$!
     window=$(xdotool search --sync --onlyvisible --pid "$pid" --name "^Kestravo$" | head -n 1)
