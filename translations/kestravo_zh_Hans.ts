@@ -50,7 +50,7 @@
     </message>
     <message>
         <source>display</source>
-        <translation>显示编号</translation>
+        <translation>X 显示</translation>
     </message>
     <message>
         <source>the X display to open instead of DISPLAY, such as :0</source>
@@ -58,7 +58,7 @@
     </message>
     <message>
         <source>WxH+X+Y</source>
-        <translation>宽x高+X+Y</translation>
+        <translation>宽×高+X+Y</translation>
     </message>
     <message>
         <source>the window&apos;s size and place</source>
@@ -193,7 +193,7 @@
     </message>
     <message>
         <source>%1: no Wayland compositor answers at %2</source>
-        <translation>%1：%2 处没有 Wayland 合成器应答</translation>
+        <translation>%1：%2 没有 Wayland 合成器在运行</translation>
     </message>
     <message>
         <source>%1: %2 is not set</source>
@@ -205,7 +205,7 @@
     </message>
     <message>
         <source>none of the window system platforms &apos;%1&apos; can start (%2)</source>
-        <translation>平台列表“%1”里没有一个窗口系统平台能启动（%2）。</translation>
+        <translation>“%1”里的窗口系统平台都无法启动（%2）。</translation>
     </message>
     <message>
         <source>; </source>

@@ -156,8 +156,8 @@ const QtOption kQtOptions[] = {
     {"-platformpluginpath", "folder", "文件夹"},
     {"-platformtheme", "name", "名称"},
     {"-plugin", "name", "名称"},
-    {"-display", "display", "显示编号"},
-    {"-qwindowgeometry, -geometry", "WxH+X+Y", "宽x高+X+Y"},
+    {"-display", "display", "X 显示"},
+    {"-qwindowgeometry, -geometry", "WxH+X+Y", "宽×高+X+Y"},
     {"-qwindowtitle, -title", "title", "标题"},
     {"-qwindowicon, -icon", "file", "文件"},
     {"-name", "name", "名称"},
@@ -518,8 +518,8 @@ void StartupTest::speaksTheUsersLanguage_data()
             << QStringList{QStringLiteral("-platform"), QStringLiteral("wayland;xcb")}
             << language.settings + QStringList{QStringLiteral("XDG_RUNTIME_DIR=") + m_emptyRuntime.path()} << 1
             << QString()
-            << (language.chinese ? QStringLiteral("kestravo: 平台列表“wayland;xcb”里没有一个窗口系统平台能启动"
-                                                  "（wayland：%1 处没有 Wayland 合成器应答；xcb：没有设置 DISPLAY）。\n")
+            << (language.chinese ? QStringLiteral("kestravo: “wayland;xcb”里的窗口系统平台都无法启动"
+                                                  "（wayland：%1 没有 Wayland 合成器在运行；xcb：没有设置 DISPLAY）。\n")
                                  : QStringLiteral("kestravo: none of the window system platforms 'wayland;xcb' can "
                                                   "start \\(wayland: no Wayland compositor answers at %1; xcb: "
                                                   "DISPLAY is not set\\)\n"))
@@ -528,7 +528,7 @@ void StartupTest::speaksTheUsersLanguage_data()
             << QStringList{QStringLiteral("-platform"), QStringLiteral("xcb;foo;wayland"), QStringLiteral("-display"),
                            display}
             << language.settings + QStringList{QStringLiteral("XDG_RUNTIME_DIR")} << 1 << QString()
-            << (language.chinese ? QStringLiteral("kestravo: 平台列表“xcb;foo;wayland”里没有一个窗口系统平台能启动"
+            << (language.chinese ? QStringLiteral("kestravo: “xcb;foo;wayland”里的窗口系统平台都无法启动"
                                                   "（xcb：无法打开 X 显示 %1；foo：没有安装；wayland：没有设置 XDG_RUNTIME_DIR）。\n")
                                  : QStringLiteral("kestravo: none of the window system platforms 'xcb;foo;wayland' "
                                                   "can start \\(xcb: cannot open display %1; foo: not installed; "
