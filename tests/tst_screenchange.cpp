@@ -11,6 +11,7 @@
 #include "FakeServices.h"
 #include "FreshWindow.h"
 #include "ImageDifference.h"
+#include "ReferencePicture.h"
 
 #include "app/MainWindow.h"
 #include "surface/SurfaceView.h"
@@ -23,6 +24,7 @@
 #include <QTest>
 #include <QtMath>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -35,6 +37,9 @@ constexpr const char *kScreens = R"({
         {"name": "projector", "x": 1000, "y": 0, "width": 1024, "height": 768, "logicalDpi": 96, "dpr": 1.0}
     ]
 })";
+
+// Both screens have this many logical pixels to the inch.
+constexpr qreal kLogicalDpi = 96;
 
 // Where the window stands on each, and its size on both.
 const QPoint kOnLaptop(100, 60);
@@ -78,6 +83,43 @@ private:
         fresh.scene().randomSource() = belt;
         fresh.resize();
         return fresh.surface().image().copy();
+    }
+
+    // The view the rules read: fitted to the drawing area's width and height
+    // in twips, its device pixels at this scale, and zoomed, tilted and
+    // panned as the window's (which the test compares with the view before
+    // the move).
+    static reference::View expectedView(QSize area, qreal ratio, const ViewState &window)
+    {
+        const double twipsPerDevicePixel = reference::DeviceScale::of(ratio, kLogicalDpi).twipsPerPixel;
+        const float widthTwips = float(qRound(area.width() * ratio) * twipsPerDevicePixel);
+        const float heightTwips = float(qRound(area.height() * ratio) * twipsPerDevicePixel);
+        reference::View view;
+        view.centerX = widthTwips / 2;
+        view.centerY = heightTwips / 2;
+        view.unitLen = heightTwips / 3;
+        view.zoom = window.zoom;
+        view.tilt = window.tilt;
+        view.panX = window.panX;
+        view.panY = window.panY;
+        return view;
+    }
+
+    // How many of the planets leave pixels in a picture of the rules.
+    static int visibleBodies(const QImage &picture, const reference::View &view, double t,
+                             const reference::DeviceScale &scale)
+    {
+        int visible = 0;
+        for (const reference::Body &body : reference::kBodies) {
+            const QRect around = reference::neighbourhood(body, t, view, picture.size(), scale);
+            bool shown = false;
+            for (int y = around.top(); y <= around.bottom() && !shown; ++y) {
+                for (int x = around.left(); x <= around.right() && !shown; ++x)
+                    shown = reference::pixelAt(picture, x, y) != 0;
+            }
+            visible += shown;
+        }
+        return visible;
     }
 
 private slots:
@@ -179,6 +221,27 @@ private slots:
         // Pixel for pixel the picture a window opened on that screen draws:
         // figures on the device pixels, at their size in window units.
         QCOMPARE(firstDifference(surface().image(), drawnAfresh(ratioThere, lastBelt)), QString());
+        // The planets against the rules written out independently, which
+        // a fault in drawing at the screen's scale cannot make wrong too:
+        // hiding them leaves all else, belt included, so that the two
+        // pictures' XOR is the planets alone. They are the rings the rules
+        // place for this view at the saved time, on the screen's device
+        // pixels, with twips and pen widths taken to device pixels by the
+        // screen's scale.
+        const QImage withPlanets = surface().image().copy();
+        orrery.togglePlanets();
+        const QImage planets = reference::xorOf(withPlanets, surface().image());
+        orrery.togglePlanets();
+        QCOMPARE(firstDifference(surface().image(), withPlanets), QString());
+        reference::Planets rules;
+        rules.resizeInDevicePixels(size, ratioThere, kLogicalDpi);
+        const reference::View rulesView = expectedView(size, ratioThere, orrery.view());
+        const double t = orrery.motion().savedTime;
+        const QImage &expected = rules.draw(rulesView, t);
+        // The comparison sees what it is about: the inner four are in sight.
+        QVERIFY2(visibleBodies(expected, rulesView, t, rules.scale()) >= 4, "too few planets in sight to compare");
+        const QString difference = reference::compareLayers(planets, expected, rulesView, t, true, rules.scale());
+        QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("the planets and the rules: ") + difference));
         // And the screen shows it so.
         const QImage shown = area()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const int belowButtons = qCeil((m_window->findChild<QPushButton *>(QStringLiteral("resetButton"))

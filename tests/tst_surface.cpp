@@ -312,6 +312,72 @@ private slots:
         QCOMPARE(surface.widthTwips(), 1500.0f);
     }
 
+    // The picture is shown at the ratio its image carries, and the window
+    // asks it whether a screen change brought another scale: the ratio
+    // follows every resize, also one that keeps the number of device pixels.
+    void ratioFollowsEveryResize_data()
+    {
+        QTest::addColumn<QSize>("fromSize");
+        QTest::addColumn<qreal>("fromRatio");
+        QTest::addColumn<QSize>("toSize");
+        QTest::addColumn<qreal>("toRatio");
+        QTest::addColumn<QSize>("devicePixels");
+        QTest::addColumn<bool>("sameDevicePixels");
+        QTest::addColumn<double>("twipsPerDevicePixel");
+        QTest::newRow("laptop at 1.5 to a window as large on a projector at 1")
+            << QSize(1000, 600) << 1.5 << QSize(1500, 900) << 1.0 << QSize(1500, 900) << true << 15.0;
+        QTest::newRow("scale 1 to 2, half the window units")
+            << QSize(400, 300) << 1.0 << QSize(200, 150) << 2.0 << QSize(400, 300) << true << 7.5;
+        QTest::newRow("scale 2 to 1.25") << QSize(250, 100) << 2.0 << QSize(400, 160) << 1.25 << QSize(500, 200)
+                                         << true << 12.0;
+        QTest::newRow("size and scale kept") << QSize(300, 200) << 1.5 << QSize(300, 200) << 1.5 << QSize(450, 300)
+                                             << true << 10.0;
+        QTest::newRow("other device pixels") << QSize(100, 50) << 1.0 << QSize(100, 50) << 2.0 << QSize(200, 100)
+                                             << false << 7.5;
+    }
+
+    void ratioFollowsEveryResize()
+    {
+        QFETCH(QSize, fromSize);
+        QFETCH(qreal, fromRatio);
+        QFETCH(QSize, toSize);
+        QFETCH(qreal, toRatio);
+        QFETCH(QSize, devicePixels);
+        QFETCH(bool, sameDevicePixels);
+        QFETCH(double, twipsPerDevicePixel);
+
+        DrawingSurface surface;
+        surface.resize(fromSize, fromRatio);
+        QCOMPARE(surface.devicePixelRatio(), fromRatio);
+        const uchar *pixelsBefore = surface.image().constBits();
+        surface.takeChangedRegion();
+        const quint64 clearsBefore = surface.clearCount();
+
+        surface.resize(toSize, toRatio);
+        QCOMPARE(surface.devicePixelRatio(), toRatio);
+        QCOMPARE(surface.image().devicePixelRatio(), toRatio);
+        QCOMPARE(surface.image().size(), devicePixels);
+        // Shown at the window's size: no larger or smaller by the old ratio.
+        QCOMPARE(surface.image().deviceIndependentSize(), QSizeF(toSize));
+        QCOMPARE(surface.twipsPerDevicePixel(), twipsPerDevicePixel);
+        QCOMPARE(surface.twipsPerLogicalPixel(), 15.0);
+        // Cleared once, as every resize, and the whole area to be shown again.
+        QCOMPARE(surface.clearCount(), clearsBefore + 1);
+        QCOMPARE(surface.takeChangedRegion(), QRegion(QRect(QPoint(0, 0), toSize)));
+        // As many device pixels: the same pixels, neither a new image nor a copy.
+        QCOMPARE(surface.image().constBits() == pixelsBefore, sameDevicePixels);
+
+        // A picture handed out before keeps its own ratio and pixels.
+        surface.setPenMode(DrawingSurface::PenMode::Xor);
+        surface.drawDot(75, 75, rgb(100, 100, 100));
+        const QImage handedOut = surface.image();
+        const QImage asHandedOut = handedOut.copy();
+        surface.resize(fromSize, fromRatio);
+        QCOMPARE(surface.image().devicePixelRatio(), fromRatio);
+        QCOMPARE(handedOut.devicePixelRatio(), toRatio);
+        QCOMPARE(handedOut, asHandedOut);
+    }
+
     void clearTakesTheBackgroundColour()
     {
         DrawingSurface surface;

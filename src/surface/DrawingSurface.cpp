@@ -38,6 +38,16 @@ void DrawingSurface::resize(QSize logicalSize, qreal devicePixelRatio, qreal log
         QImage image = deviceSize.isEmpty() ? QImage() : tuning::allocatePicture(deviceSize);
         image.setDevicePixelRatio(m_devicePixelRatio);
         m_picture.reset(std::move(image));
+    } else if (m_picture.devicePixelRatio() != m_devicePixelRatio && !m_picture.isNull()) {
+        // As many device pixels at another scale (1000 x 600 at 1.5, then
+        // 1500 x 900 at 1): the pixels stay, only the ratio they are shown
+        // at changes. The image is taken out first so that it is not shared
+        // and setting the ratio copies no pixels; a copy handed out before
+        // keeps its own ratio.
+        QImage image = m_picture.shared();
+        m_picture.reset(QImage());
+        image.setDevicePixelRatio(m_devicePixelRatio);
+        m_picture.reset(std::move(image));
     }
     m_width = m_picture.width();
     m_height = m_picture.height();

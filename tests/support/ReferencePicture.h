@@ -13,6 +13,7 @@
 #include <QRect>
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 
 namespace reference {
@@ -21,6 +22,22 @@ inline Colour colourOf(QRgb pixel)
 {
     return rgb(qRed(pixel), qGreen(pixel), qBlue(pixel));
 }
+
+// How a picture's twips and pens come to device pixels: at 96 DPI and
+// scale 1, 15 twips to the pixel and pens as wide as they say.
+struct DeviceScale
+{
+    double twipsPerPixel = 15;
+    double penScale = 1;
+
+    // On a screen of this scale and logical DPI: 1440 twips to the logical
+    // inch, the inch `logicalDpi` logical pixels, each `devicePixelRatio`
+    // device pixels across; pens widen with the scale.
+    static DeviceScale of(qreal devicePixelRatio, qreal logicalDpi = 96.0)
+    {
+        return {1440.0 / (logicalDpi * devicePixelRatio), devicePixelRatio};
+    }
+};
 
 // The nine rings at time t, each with its own colour, circle radius and pen,
 // drawn by XOR on a black surface of the given size (at 96 DPI and scale 1,
@@ -38,7 +55,28 @@ public:
     void resize(QSize area, qreal devicePixelRatio = 1.0, qreal logicalDpi = 96.0)
     {
         m_surface.resize(area, devicePixelRatio, logicalDpi);
+        m_penScale = 1;
+        m_scale = DeviceScale::of(devicePixelRatio, logicalDpi);
     }
+
+    // The same drawing area, with the scale worked out here rather than by
+    // the surface: its device pixels, the twips per device pixel and the
+    // pens' widths in device pixels follow from the rules of DeviceScale,
+    // and the surface draws at scale 1, a pixel of its own to each device
+    // pixel, so that a fault in the surface's handling of the scale does
+    // not show in this picture too.
+    void resizeInDevicePixels(QSize area, qreal devicePixelRatio, qreal logicalDpi = 96.0)
+    {
+        m_scale = DeviceScale::of(devicePixelRatio, logicalDpi);
+        m_penScale = m_scale.penScale;
+        const QSize devicePixels(int(std::lround(area.width() * devicePixelRatio)),
+                                 int(std::lround(area.height() * devicePixelRatio)));
+        // At scale 1 the surface takes 1440 / logical DPI twips to its
+        // pixel: as many device pixels to the inch as the screen has.
+        m_surface.resize(devicePixels, 1.0, logicalDpi * devicePixelRatio);
+    }
+
+    DeviceScale scale() const { return m_scale; }
 
     const QImage &draw(const View &view, double t)
     {
@@ -59,11 +97,13 @@ private:
     void drawBody(const Body &body, const View &view, double t)
     {
         const Point p = bodyAt(body, t, view);
-        m_surface.setPenWidth(body.pen);
+        m_surface.setPenWidth(std::max(1, int(std::lround(body.pen * m_penScale))));
         m_surface.drawCircle(p.x, p.y, body.radius, colourOf(body.colour));
     }
 
     DrawingSurface m_surface;
+    double m_penScale = 1; // what this class widens the pens by, not the surface
+    DeviceScale m_scale;
 };
 
 inline QRgb pixelAt(const QImage &image, int x, int y)
@@ -85,11 +125,11 @@ inline QImage xorOf(const QImage &a, const QImage &b)
 }
 
 // The pixels around a body's place that its ring can reach, on an area of the given size.
-inline QRect neighbourhood(const Body &body, double t, const View &view, QSize area)
+inline QRect neighbourhood(const Body &body, double t, const View &view, QSize area, const DeviceScale &scale = {})
 {
     const Point p = bodyAt(body, t, view);
-    const double reach = body.radius / 15.0 + body.pen / 2.0 + 2;
-    const double x = double(p.x) / 15, y = double(p.y) / 15;
+    const double reach = body.radius / scale.twipsPerPixel + body.pen * scale.penScale / 2.0 + 2;
+    const double x = double(p.x) / scale.twipsPerPixel, y = double(p.y) / scale.twipsPerPixel;
     return QRect(QPoint(int(std::floor(x - reach)), int(std::floor(y - reach))),
                  QPoint(int(std::ceil(x + reach)), int(std::ceil(y + reach))))
         .intersected(QRect(QPoint(0, 0), area));
@@ -114,12 +154,13 @@ inline QString firstDifference(const QImage &actual, const QImage &expected, con
 // Where a layer of planets differs from the expected one: each body's
 // neighbourhood first, for a message that names it, then the whole picture.
 inline QString compareLayers(const QImage &actual, const QImage &expected, const View &view, double t,
-                             bool wholePicture = true)
+                             bool wholePicture = true, const DeviceScale &scale = {})
 {
     if (actual.size() != expected.size())
         return QStringLiteral("the pictures differ in size");
     for (const Body &body : kBodies) {
-        const QString difference = firstDifference(actual, expected, neighbourhood(body, t, view, actual.size()));
+        const QString difference =
+            firstDifference(actual, expected, neighbourhood(body, t, view, actual.size(), scale));
         if (!difference.isEmpty())
             return QStringLiteral("%1 at t = %2: %3").arg(QLatin1String(body.name)).arg(t).arg(difference);
     }
