@@ -35,13 +35,11 @@ void complain(const QString &message)
 }
 
 // Without a display Qt would abort with a long message; say it in one line.
-// `x11Display` receives the X display the program will use, if it is one.
-bool reportMissingDisplay(const CommandLine &commandLine, QString *x11Display)
+bool reportMissingDisplay(const CommandLine &commandLine)
 {
     QString displayName;
     switch (checkDisplay(commandLine.platform, commandLine.display, &displayName)) {
     case DisplayStatus::Available:
-        *x11Display = displayName;
         return false;
     case DisplayStatus::NotNamed:
         // Said to a teacher who started it from a terminal; README.md tells
@@ -132,12 +130,20 @@ bool reportUnusablePlatformList(const CommandLine &commandLine)
     return true;
 }
 
+// The X display named for the program: -display, else DISPLAY.
+QString namedX11Display(const CommandLine &commandLine)
+{
+    return commandLine.display.isEmpty() ? qEnvironmentVariable("DISPLAY") : commandLine.display;
+}
+
 // The projector mode scales the whole program, as QT_SCALE_FACTOR does, by
 // as much as the monitor it opens on allows; QApplication reads the factor
-// once, when it starts. On X11 the monitor is measured first, and returned
-// so that the window opens there whatever a window manager's own rule for
-// new windows; elsewhere (Wayland, the portable build) the scale is a
-// plain 2.
+// once, when it starts. Wherever an X display is named and opens, the
+// monitor is measured there first, and returned so that the window opens
+// there whatever a window manager's own rule for new windows. That holds on
+// a Wayland desktop too: its XWayland answers for the same monitors, and
+// GNOME's Qt programs run on it. Where no X display can be measured (no X
+// server, the portable build) the scale is a plain 2.
 std::optional<QRect> chooseProjectorScale(const QString &x11Display)
 {
     const std::optional<ProjectorMonitor> monitor =
@@ -169,12 +175,11 @@ int main(int argc, char *argv[])
         const CommandLine commandLine = readCommandLine(argumentList(argc, argv));
         if (commandLine.exitCode)
             return *commandLine.exitCode;
-        QString x11Display;
         if (reportUnusablePlatformList(commandLine) || reportUnusablePlatform(commandLine)
-            || reportMissingDisplay(commandLine, &x11Display))
+            || reportMissingDisplay(commandLine))
             return 1;
         if (commandLine.projector)
-            projectorMonitor = chooseProjectorScale(x11Display);
+            projectorMonitor = chooseProjectorScale(namedX11Display(commandLine));
     }
 
     QApplication app(argc, argv);

@@ -73,10 +73,21 @@ QStringList namesOf(const QtOption &option)
     return names;
 }
 
-// The columns a terminal gives the text: two for a Chinese character.
+// Whether a terminal gives the character two columns: the East Asian wide
+// ranges (Hangul, CJK with its punctuation, full-width forms), and not marks
+// such as '›' or '…', which take one.
+bool isWide(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0x1100 && u <= 0x115F) || (u >= 0x2E80 && u <= 0xA4CF) || (u >= 0xAC00 && u <= 0xD7A3)
+           || (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFE30 && u <= 0xFE4F) || (u >= 0xFF00 && u <= 0xFF60)
+           || (u >= 0xFFE0 && u <= 0xFFE6);
+}
+
+// The columns a terminal gives the text.
 qsizetype terminalWidth(const QString &text)
 {
-    return std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x1100; }) + text.size();
+    return std::count_if(text.cbegin(), text.cend(), isWide) + text.size();
 }
 
 // The text in lines of at most `width` columns, broken at a space or after
@@ -99,7 +110,7 @@ QStringList wrapped(const QString &text, qsizetype width)
             --at;
         if (terminalWidth(line.left(at)) < width / 2) {
             for (qsizetype i = line.size() - 1; i > at; --i) {
-                if (line.at(i).unicode() >= 0x1100 && !noLineStart.contains(line.at(i))) {
+                if (isWide(line.at(i)) && !noLineStart.contains(line.at(i))) {
                     at = i;
                     break;
                 }
@@ -190,10 +201,23 @@ QString refusal(const QCommandLineParser &parser, const QStringList &arguments)
     const QString last = arguments.constLast();
     if (last.startsWith(QLatin1Char('-')) && !last.contains(QLatin1Char('=')) && takesValue(last))
         return QCoreApplication::translate("CommandLine", "the option '%1' needs a value").arg(last);
-    for (const QString &argument : arguments.mid(1)) {
-        if (argument.startsWith(QLatin1Char('-')) && argument.contains(QLatin1Char('=')))
-            return QCoreApplication::translate("CommandLine", "the option '%1' takes no value")
-                .arg(argument.section(QLatin1Char('='), 0, 0));
+    // Otherwise a flag was given a value: the first option written with '='
+    // that takes none. "-platform=offscreen" is sound, and so is the word
+    // after "-title", whatever it looks like.
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (argument == QLatin1String("--"))
+            break; // the rest are arguments
+        if (!argument.startsWith(QLatin1Char('-')))
+            continue;
+        const QString option = argument.section(QLatin1Char('='), 0, 0);
+        if (takesValue(option)) {
+            if (!argument.contains(QLatin1Char('=')))
+                ++i; // its value follows
+            continue;
+        }
+        if (argument.contains(QLatin1Char('=')))
+            return QCoreApplication::translate("CommandLine", "the option '%1' takes no value").arg(option);
     }
     return parser.errorText();
 }

@@ -8,11 +8,12 @@
 
 #include <optional>
 
-// What the command line asks for. The program's own options (--help,
-// --version) are answered here, --projector is handed on, before any window system is needed; Qt's
-// platform options (-platform, -display, -style, ...) are accepted and left
-// for QApplication, which reads them itself. The texts it prints come
-// through the translators of the application object, which must exist.
+// What the command line asks for, read before any window system is needed.
+// The program's own options --help and --version are answered here, and
+// --projector is handed on to main(). Qt's platform options (-platform,
+// -display, -style, ...) are accepted and left for QApplication, which reads
+// them itself. The texts it prints come through the translators of the
+// application object, which must exist.
 struct CommandLine
 {
     // Set when the program ends here: 0 after --help or --version, 2 after

@@ -70,6 +70,27 @@ double desktopScaling(Display *display)
     return 1;
 }
 
+// Xlib's own handler ends the program on any X error. While the monitor is
+// measured an error only means a value the program goes without: this one
+// lets it pass, and the failed request answers empty.
+int ignoreError(Display *, XErrorEvent *)
+{
+    return 0;
+}
+
+// Puts ignoreError() in place for its lifetime, then the handler before it.
+class IgnoredErrors
+{
+public:
+    IgnoredErrors() : m_previous(XSetErrorHandler(ignoreError)) {}
+    IgnoredErrors(const IgnoredErrors &) = delete;
+    IgnoredErrors &operator=(const IgnoredErrors &) = delete;
+    ~IgnoredErrors() { XSetErrorHandler(m_previous); }
+
+private:
+    XErrorHandler m_previous;
+};
+
 } // namespace
 
 std::optional<ProjectorMonitor> monitorBeforeStart(const QString &displayName)
@@ -77,6 +98,7 @@ std::optional<ProjectorMonitor> monitorBeforeStart(const QString &displayName)
     const std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(displayName.toLocal8Bit().constData()));
     if (!display)
         return std::nullopt;
+    const IgnoredErrors ignoredErrors;
     const int screen = DefaultScreen(display.get());
     // Without RandR the whole X screen is the one monitor.
     ProjectorMonitor monitor;
@@ -84,5 +106,7 @@ std::optional<ProjectorMonitor> monitorBeforeStart(const QString &displayName)
                            .value_or(QRect(0, 0, DisplayWidth(display.get(), screen),
                                            DisplayHeight(display.get(), screen)));
     monitor.width = int(std::floor(monitor.geometry.width() / desktopScaling(display.get())));
+    // Errors of requests still under way arrive here, while they are ignored.
+    XSync(display.get(), False);
     return monitor;
 }

@@ -97,22 +97,40 @@ private slots:
         QTest::addColumn<int>("desktopDpi");        // Xft.dpi, the desktop's own scaling; 0: none
         QTest::addColumn<QRect>("monitor");         // where the pointer is, and the window opens
         QTest::addColumn<double>("scale");          // what the program shows at, all in all
+        // Settings of the program's environment over the virtual desktop's
+        // ("NAME=value", or "NAME" for one that is not set).
+        QTest::addColumn<QStringList>("settings");
 
         const auto whole = [](QSize screen) { return QRect(QPoint(0, 0), screen); };
-        QTest::newRow("1024 x 768") << QSize(1024, 768) << QList<QRect>{} << 0 << whole({1024, 768}) << 1.5;
-        QTest::newRow("1280 x 800") << QSize(1280, 800) << QList<QRect>{} << 0 << whole({1280, 800}) << 2.0;
-        QTest::newRow("3840 x 2160") << QSize(3840, 2160) << QList<QRect>{} << 0 << whole({3840, 2160}) << 4.0;
+        QTest::newRow("1024 x 768")
+            << QSize(1024, 768) << QList<QRect>{} << 0 << whole({1024, 768}) << 1.5 << QStringList{};
+        QTest::newRow("1280 x 800")
+            << QSize(1280, 800) << QList<QRect>{} << 0 << whole({1280, 800}) << 2.0 << QStringList{};
+        QTest::newRow("3840 x 2160")
+            << QSize(3840, 2160) << QList<QRect>{} << 0 << whole({3840, 2160}) << 4.0 << QStringList{};
         // The desktop scales by 1.5 already: the projector mode adds 2.
         QTest::newRow("1920 x 1080 at 150 %") << QSize(1920, 1080) << QList<QRect>{} << 144 << whole({1920, 1080})
-                                              << 3.0;
+                                              << 3.0 << QStringList{};
         // A laptop beside a projector: the window opens on the monitor under
         // the pointer, at that monitor's scale, whatever the window
         // manager's own place for new windows (openbox: the first monitor).
         const QList<QRect> laptopAndProjector{{0, 0, 1280, 768}, {1280, 0, 1024, 768}};
         QTest::newRow("pointer on the 1024 of 1280 + 1024")
-            << QSize(2304, 768) << laptopAndProjector << 0 << laptopAndProjector[1] << 1.5;
+            << QSize(2304, 768) << laptopAndProjector << 0 << laptopAndProjector[1] << 1.5 << QStringList{};
         QTest::newRow("pointer on the 1280 of 1280 + 1024")
-            << QSize(2304, 768) << laptopAndProjector << 0 << laptopAndProjector[0] << 2.0;
+            << QSize(2304, 768) << laptopAndProjector << 0 << laptopAndProjector[0] << 2.0 << QStringList{};
+        // A GNOME desktop on Wayland, Debian's own: Qt leaves Wayland to GNOME's
+        // programs and runs this one on X11 through XWayland, which answers
+        // for the monitors as any X server does. Here the Wayland socket
+        // leads nowhere and Qt's own choice of X11 on GNOME is relied on, no
+        // QT_QPA_PLATFORM: the row shows that the monitor is measured when a
+        // Wayland desktop is announced and no platform is named, and that the
+        // program then starts on X11. It does not show XWayland's answers
+        // themselves; Xvfb stands in for them.
+        QTest::newRow("1024 x 768, GNOME on Wayland")
+            << QSize(1024, 768) << QList<QRect>{} << 0 << whole({1024, 768}) << 1.5
+            << QStringList{QStringLiteral("WAYLAND_DISPLAY=wayland-kestravo-none"), QStringLiteral("QT_QPA_PLATFORM"),
+                           QStringLiteral("XDG_SESSION_TYPE=wayland"), QStringLiteral("XDG_CURRENT_DESKTOP=GNOME")};
     }
 
     void buttonsFitTheScreen()
@@ -122,6 +140,7 @@ private slots:
         QFETCH(int, desktopDpi);
         QFETCH(QRect, monitor);
         QFETCH(double, scale);
+        QFETCH(QStringList, settings);
 
         VirtualDesktop desktop;
         QString error;
@@ -149,7 +168,14 @@ private slots:
 
         QProcess program;
         const auto stopper = stopOnExit(program);
-        program.setProcessEnvironment(desktop.environment());
+        QProcessEnvironment environment = desktop.environment();
+        for (const QString &setting : settings) {
+            if (setting.contains(QLatin1Char('=')))
+                environment.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
+            else
+                environment.remove(setting);
+        }
+        program.setProcessEnvironment(environment);
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         program.start(programPath(), {QStringLiteral("--projector")});
         QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));

@@ -291,6 +291,14 @@ void StartupTest::answersWithoutDisplay_data()
     QTest::newRow("a value for -reverse, then a flag")
         << QStringList{QStringLiteral("-reverse=yes"), QStringLiteral("-sync")} << QStringList{} << 2 << QString()
         << QStringLiteral("kestravo: the option '-reverse' takes no value\n") + tryHelp;
+    // The flag is blamed, not an option before it that rightly has a value.
+    QTest::newRow("-platform=offscreen, then a value for --projector")
+        << QStringList{QStringLiteral("-platform=offscreen"), QStringLiteral("--projector=1")} << QStringList{} << 2
+        << QString() << QStringLiteral("kestravo: the option '--projector' takes no value\n") + tryHelp;
+    QTest::newRow("-title with a value like a flag's, then a value for -reverse")
+        << QStringList{QStringLiteral("-title"), QStringLiteral("-sync=x"), QStringLiteral("-reverse=yes")}
+        << QStringList{} << 2 << QString()
+        << QStringLiteral("kestravo: the option '-reverse' takes no value\n") + tryHelp;
     QTest::newRow("argument") << QStringList{QStringLiteral("orbits.png")} << QStringList{} << 2 << QString()
                               << QStringLiteral("kestravo: unexpected argument 'orbits.png'\n") + tryHelp;
     QTest::newRow("no display named")
@@ -499,6 +507,12 @@ void StartupTest::speaksTheUsersLanguage_data()
                                 << (chinese ? QStringLiteral("kestravo: 选项“--help”后面不能带值。\n")
                                             : QStringLiteral("kestravo: the option '--help' takes no value\n"))
                                        + tryHelp;
+        *row("value of a flag after an option's value")
+            << QStringList{QStringLiteral("-platform=offscreen"), QStringLiteral("--projector=1")} << language.settings
+            << 2 << QString()
+            << (chinese ? QStringLiteral("kestravo: 选项“--projector”后面不能带值。\n")
+                        : QStringLiteral("kestravo: the option '--projector' takes no value\n"))
+                   + tryHelp;
         *row("argument") << QStringList{QStringLiteral("orbits.png")} << language.settings << 2 << QString()
                          << (chinese ? QStringLiteral("kestravo: 不接受参数“orbits.png”。\n")
                                      : QStringLiteral("kestravo: unexpected argument 'orbits.png'\n"))
