@@ -12,9 +12,11 @@
 #include "app/BodyNames.h"
 #include "app/MainWindow.h"
 #include "app/PictureGestures.h"
+#include "engine/Orrery.h"
 #include "scene/BodyAtPoint.h"
 #include "surface/SurfaceView.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QFontInfo>
 #include <QHelpEvent>
@@ -26,9 +28,13 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include <chrono>
 #include <cmath>
+#include <optional>
 
 namespace {
+
+using namespace std::chrono_literals;
 
 // 15 twips to the pixel on the offscreen screen (96 DPI).
 constexpr double kTwipsPerPixel = 15;
@@ -102,6 +108,8 @@ struct NamedWindow : ShownWindow
 {
     BodyNames *names() { return area()->findChild<BodyNames *>(); }
     QTimer *rest() { return names()->findChild<QTimer *>(QStringLiteral("pointerRest")); }
+    // The timer after which a still finger is held.
+    QTimer *fingerHold() { return area()->findChild<QTimer *>(QStringLiteral("fingerHold")); }
 
     QPointF place(int body, double t, const reference::View &v)
     {
@@ -529,6 +537,8 @@ private slots:
         auto *gestures = w.area()->findChild<PictureGestures *>();
         QVERIFY(gestures);
         QSignalSpy holds(gestures, &PictureGestures::pressedAndHeld);
+        QVERIFY(w.fingerHold());
+        QCOMPARE(w.fingerHold()->interval(), 500);
         QTest::touchEvent(w.area(), touchScreen).press(0, at);
         // No name at the touch itself: a tap would hide the planets.
         QVERIFY(!shownTip());
@@ -539,11 +549,112 @@ private slots:
         QTest::touchEvent(w.area(), touchScreen).release(0, at);
         QVERIFY(!shownTip());
         QCOMPARE(clicks.count(), 0);
-        // The next tap is a click again.
+        // The next tap is a click again. A busy machine could stall between
+        // its two events for as long as a hold: here one takes an hour.
+        w.fingerHold()->setInterval(1h);
         QTest::touchEvent(w.area(), touchScreen).press(0, at);
         QTest::touchEvent(w.area(), touchScreen).release(0, at);
         QCOMPARE(clicks.count(), 1);
         QVERIFY(!shownTip());
+    }
+
+    // A finger held on the Earth that then drags or pinches moves the picture
+    // under it: the name goes, and stays away when the picture brings the
+    // Earth back under the place where the finger landed.
+    void aHeldFingerThatMovesThePictureIsNamedNoLonger_data()
+    {
+        QTest::addColumn<bool>("pinch");
+        QTest::addRow("dragged three pan steps away and back") << false;
+        QTest::addRow("joined by a second finger, spread and closed") << true;
+    }
+
+    void aHeldFingerThatMovesThePictureIsNamedNoLonger()
+    {
+        QFETCH(bool, pinch);
+        NamedWindow w;
+        QVERIFY(w.ready());
+        QPointingDevice *touchScreen = QTest::createTouchDevice(QInputDevice::DeviceType::TouchScreen);
+        const QString ownDescription = w.area()->accessibleDescription();
+        QSignalSpy clicks(w.area(), &SurfaceView::clicked);
+        const QPoint at = w.place(bodies::Earth, 0, w.referenceView()).toPoint();
+        // The mouse rests away from every body, so that only the finger names.
+        QTest::mouseMove(w.area(), QPoint(w.area()->width() / 3, w.area()->height() - 20));
+        auto *gestures = w.area()->findChild<PictureGestures *>();
+        QVERIFY(gestures);
+        QSignalSpy holds(gestures, &PictureGestures::pressedAndHeld);
+        QTest::touchEvent(w.area(), touchScreen).press(0, at);
+        QVERIFY(holds.wait(5000));
+        QCOMPARE(shownName(), QStringLiteral("地球"));
+
+        QPoint last[2] = {at, at};
+        if (!pinch) {
+            // A pan step is a sixth of the unit length: the drawing area's
+            // height / 18 in pixels. Out by 3.5 steps in ten moves, three
+            // steps right; back to half a step left of the landing place,
+            // three steps left.
+            const double step = w.area()->height() / 18.0;
+            for (int i = 1; i <= 10; ++i) {
+                last[0] = at + QPointF(3.5 * step * i / 10.0, 0).toPoint();
+                QTest::touchEvent(w.area(), touchScreen).move(0, last[0]);
+            }
+            reference::View panned = w.referenceView();
+            panned.panHorizontally(3);
+            QCOMPARE(w.orrery().view().panX, panned.panX);
+            QVERIFY2(!shownTip(), qPrintable(shownTip() ? shownTip()->text() : QString()));
+            for (int i = 9; i >= -1; --i) {
+                last[0] = at + QPointF(0.5 * step * i, 0).toPoint();
+                QTest::touchEvent(w.area(), touchScreen).move(0, last[0]);
+            }
+            QVERIFY2(std::abs(w.orrery().view().panX) < 1, qPrintable(QString::number(w.orrery().view().panX)));
+        } else {
+            // The second finger lands 100 pixels right, spreads to 115
+            // (one step in) and closes to 95 (one step out); their middle
+            // moves by less than a pan step.
+            last[1] = at + QPoint(100, 0);
+            QTest::touchEvent(w.area(), touchScreen).move(0, at).press(1, last[1]);
+            last[1] = at + QPoint(115, 0);
+            QTest::touchEvent(w.area(), touchScreen).move(0, at).move(1, last[1]);
+            QCOMPARE(w.orrery().view().zoom, 0.5 * 1.1);
+            QVERIFY2(!shownTip(), qPrintable(shownTip() ? shownTip()->text() : QString()));
+            last[1] = at + QPoint(95, 0);
+            QTest::touchEvent(w.area(), touchScreen).move(0, at).move(1, last[1]);
+            QCOMPARE(w.orrery().view().zoom, 0.5 * 1.1 / 1.1);
+        }
+        // The Earth stands under the landing place again, unnamed; drawn
+        // once more, the picture names nothing either.
+        const std::optional<Orrery::BodyUnderPoint> underLanding = w.orrery().bodyAt(at);
+        QVERIFY(underLanding && underLanding->body == Body::Earth);
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY2(!shownTip(), qPrintable(shownTip() ? shownTip()->text() : QString()));
+            QCOMPARE(w.area()->accessibleDescription(), ownDescription);
+            w.orrery().refresh();
+        }
+
+        if (pinch)
+            QTest::touchEvent(w.area(), touchScreen).release(0, last[0]).release(1, last[1]);
+        else
+            QTest::touchEvent(w.area(), touchScreen).release(0, last[0]);
+        QVERIFY(!shownTip());
+        QCOMPARE(clicks.count(), 0);
+    }
+
+    // The name stays up while it is wanted: Qt's own tooltip time (ten
+    // seconds for a short text) does not take it away.
+    void theNameHasNoTimeOfItsOwn()
+    {
+        NamedWindow w;
+        QVERIFY(w.ready());
+        QVERIFY(w.restAt(w.place(bodies::Earth, 0, w.referenceView())));
+        QLabel *tip = shownTip();
+        QVERIFY(tip);
+        QCOMPARE(tip->text(), QStringLiteral("地球"));
+        // The tooltip window's own timers: the one that would hide it runs
+        // for a day at least.
+        const QList<QAbstractEventDispatcher::TimerInfo> timers =
+            QAbstractEventDispatcher::instance()->registeredTimers(tip);
+        QVERIFY(!timers.isEmpty());
+        for (const QAbstractEventDispatcher::TimerInfo &timer : timers)
+            QVERIFY2(timer.interval >= 24 * 3600 * 1000, qPrintable(QStringLiteral("a timer of %1 ms").arg(timer.interval)));
     }
 };
 

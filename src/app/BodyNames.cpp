@@ -62,8 +62,10 @@ bool BodyNames::showNameAt(QPoint position)
     const QString text = name(body->body);
     describe(text);
     // The body's rectangle lets Qt hide the name by itself once the pointer
-    // leaves the body, as a tooltip does.
-    QToolTip::showText(m_drawingArea->mapToGlobal(position), text, m_drawingArea, body->reach.toAlignedRect());
+    // leaves the body, as a tooltip does; on its own time Qt would hide it
+    // while it is still wanted.
+    QToolTip::showText(m_drawingArea->mapToGlobal(position), text, m_drawingArea, body->reach.toAlignedRect(),
+                       kNameShownMs);
     m_shownName = text;
     return true;
 }

@@ -31,6 +31,11 @@ class BodyNames : public QObject
 public:
     // How long the pointer rests before the first name shows.
     static constexpr int kRestMs = 200;
+    // How long a name may stay up at most: a day, so in practice until the
+    // pointer or the finger leaves the body or the body moves away from it.
+    // Qt's own limit of some ten seconds would take the name away under a
+    // resting pointer, and make it blink while the planets move.
+    static constexpr int kNameShownMs = 24 * 3600 * 1000;
     // The name's text height against the drawing area's (and its buttons') font.
     static constexpr double kNameScale = 2.5;
 

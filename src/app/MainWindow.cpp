@@ -125,7 +125,7 @@ MainWindow::MainWindow(WindowServices *services, QWidget *parent)
     // A finger held still asks for the name under it, which stays while the
     // finger does.
     connect(gestures, &PictureGestures::pressedAndHeld, names, &BodyNames::showNameAt);
-    connect(gestures, &PictureGestures::heldFingerLifted, names, &BodyNames::hideName);
+    connect(gestures, &PictureGestures::holdEnded, names, &BodyNames::hideName);
 
     createButtons();
     createMenus();

@@ -30,6 +30,8 @@ PictureGestures::PictureGestures(SurfaceView *drawingArea, Orrery &orrery)
 {
     drawingArea->setAttribute(Qt::WA_AcceptTouchEvents);
     drawingArea->installEventFilter(this);
+    m_holdTimer.setParent(this);
+    m_holdTimer.setObjectName(QStringLiteral("fingerHold"));
     m_holdTimer.setSingleShot(true);
     m_holdTimer.setInterval(kHoldTime);
     connect(&m_holdTimer, &QTimer::timeout, this, &PictureGestures::held);
@@ -100,8 +102,7 @@ bool PictureGestures::touched(QTouchEvent *event)
         m_holdTimer.stop();
         m_still = false;
         m_fingers.clear();
-        if (std::exchange(m_held, false))
-            emit heldFingerLifted();
+        endHold();
         return true;
     }
 
@@ -114,8 +115,12 @@ bool PictureGestures::touched(QTouchEvent *event)
         if ((m_fingerAt - m_landedAt).manhattanLength() >= QGuiApplication::styleHints()->startDragDistance())
             m_still = false;
     }
-    if (!m_still)
+    if (!m_still) {
         m_holdTimer.stop();
+        // A held finger that drags or pinches after all moves the picture
+        // under it: it no longer points at what it asked the name of.
+        endHold();
+    }
 
     if (event->type() == QEvent::TouchEnd) {
         m_holdTimer.stop();
@@ -123,8 +128,7 @@ bool PictureGestures::touched(QTouchEvent *event)
         // Lifted after a hold, the finger has asked for a name, not a click.
         if (std::exchange(m_still, false) && !m_held)
             m_drawingArea->tap(m_fingerAt);
-        if (std::exchange(m_held, false))
-            emit heldFingerLifted();
+        endHold();
         return true;
     }
 
@@ -165,6 +169,12 @@ void PictureGestures::held()
         return;
     m_held = true;
     emit pressedAndHeld(m_fingerAt.toPoint());
+}
+
+void PictureGestures::endHold()
+{
+    if (std::exchange(m_held, false))
+        emit holdEnded();
 }
 
 void PictureGestures::spreadChanged(double spread)

@@ -27,7 +27,8 @@ class SurfaceView;
 // - one finger down and up again without moving and without resting is a
 //   tap, handed to the drawing area as its click;
 // - one finger resting still for about half a second is pressed and held,
-//   which asks for the name of what lies under it, and is no tap.
+//   which asks for the name of what lies under it, and is no tap; the hold
+//   ends when that finger lifts, or drags or pinches after all.
 class PictureGestures : public QObject
 {
     Q_OBJECT
@@ -43,8 +44,9 @@ signals:
     // A finger rests still on the picture at `position`, in the drawing
     // area's logical pixels.
     void pressedAndHeld(QPoint position);
-    // The finger that was held has lifted, or its touch was taken away.
-    void heldFingerLifted();
+    // The held finger asks for no name any more: it has lifted, begun to
+    // drag, been joined by a second finger, or its touch was taken away.
+    void holdEnded();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -53,6 +55,7 @@ private:
     void wheelTurned(int angleDelta);
     bool touched(QTouchEvent *event);
     void held();
+    void endHold();
     void spreadChanged(double spread);
     void middleMoved(QPointF middle);
     // One pan step (a sixth of the unit length) in the drawing area's pixels.

@@ -309,7 +309,8 @@ QList<QRect> ClassroomTest::toolTips() const
 QRect ClassroomTest::toolTipAfterRestingAt(QPointF at)
 {
     // Wait until a tooltip shown before has gone, then rest the pointer
-    // there: a tooltip comes after some 700 ms of rest, and goes 10 s later.
+    // there: a body's name comes after some 0.2 s of rest, and stays while
+    // the pointer rests on the body.
     if (!toolTips().isEmpty()) {
         m_desktop.moveMouse(freeSpot());
         waitFor([this] { return toolTips().isEmpty(); }, {.waitMs = kPatienceMs, .pollMs = 50});
