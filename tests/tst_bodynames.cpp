@@ -34,7 +34,6 @@
 
 namespace {
 
-using namespace std::chrono_literals;
 
 // 15 twips to the pixel on the offscreen screen (96 DPI).
 constexpr double kTwipsPerPixel = 15;
@@ -108,8 +107,6 @@ struct NamedWindow : ShownWindow
 {
     BodyNames *names() { return area()->findChild<BodyNames *>(); }
     QTimer *rest() { return names()->findChild<QTimer *>(QStringLiteral("pointerRest")); }
-    // The timer after which a still finger is held.
-    QTimer *fingerHold() { return area()->findChild<QTimer *>(QStringLiteral("fingerHold")); }
 
     QPointF place(int body, double t, const reference::View &v)
     {
@@ -551,7 +548,7 @@ private slots:
         QCOMPARE(clicks.count(), 0);
         // The next tap is a click again. A busy machine could stall between
         // its two events for as long as a hold: here one takes an hour.
-        w.fingerHold()->setInterval(1h);
+        QVERIFY(w.holdOnlyAfterAnHour());
         QTest::touchEvent(w.area(), touchScreen).press(0, at);
         QTest::touchEvent(w.area(), touchScreen).release(0, at);
         QCOMPARE(clicks.count(), 1);

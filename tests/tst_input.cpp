@@ -29,7 +29,6 @@
 
 namespace {
 
-using namespace std::chrono_literals;
 
 // 15 twips to the pixel on the offscreen screen (96 DPI).
 constexpr double kTwipsPerPixel = 15;
@@ -101,24 +100,6 @@ QString toolTipAt(QWidget *area, QPointF at)
     QHelpEvent help(QEvent::ToolTip, pixel, area->mapToGlobal(pixel));
     QApplication::sendEvent(area, &help);
     return QToolTip::isVisible() ? QToolTip::text() : QString();
-}
-
-// The timer after which a still finger on `area` is held.
-QTimer *fingerHold(QWidget *area)
-{
-    return area->findChild<QTimer *>(QStringLiteral("fingerHold"));
-}
-
-// A tap is a finger lifted before it is held; on a busy machine half a
-// second can pass between two events, which would make a tap a hold. Tests
-// of taps let a finger be held only after an hour.
-bool holdOnlyAfterAnHour(QWidget *area)
-{
-    QTimer *hold = fingerHold(area);
-    if (!hold)
-        return false;
-    hold->setInterval(1h);
-    return true;
 }
 
 const char *const kNames[] = {"水星", "金星", "地球", "火星", "木星", "土星", "天王星", "海王星", "冥王星"};
@@ -293,7 +274,7 @@ private slots:
     {
         InputWindow w;
         QVERIFY(w.ready());
-        QVERIFY(holdOnlyAfterAnHour(w.area()));
+        QVERIFY(w.holdOnlyAfterAnHour());
         const QPoint free(w.area()->width() / 3, w.area()->height() - 20);
         const QImage before = w.orrery().surface().image().copy();
         QTest::touchEvent(w.area(), m_touchScreen).press(0, free);
@@ -335,7 +316,7 @@ private slots:
         QFETCH(bool, tap);
         InputWindow w;
         QVERIFY(w.ready());
-        QVERIFY(holdOnlyAfterAnHour(w.area()));
+        QVERIFY(w.holdOnlyAfterAnHour());
         QSignalSpy clicks(w.area(), &SurfaceView::clicked);
         const QPoint landed(w.area()->width() / 3, w.area()->height() - 3);
         QTest::touchEvent(w.area(), m_touchScreen).press(0, landed);
@@ -359,7 +340,7 @@ private slots:
         QFETCH(bool, liftedTogether);
         InputWindow w;
         QVERIFY(w.ready());
-        QVERIFY(holdOnlyAfterAnHour(w.area()));
+        QVERIFY(w.holdOnlyAfterAnHour());
         const QPoint middle(w.area()->width() / 2, w.area()->height() / 2);
         // Spread from 100 to 115 pixels: one step in.
         QTest::touchEvent(w.area(), m_touchScreen).press(0, middle - QPoint(50, 0)).press(1, middle + QPoint(50, 0));
@@ -456,8 +437,8 @@ private slots:
         auto *gestures = w.area()->findChild<PictureGestures *>();
         QVERIFY(gestures);
         // The real time of a hold: half a second.
-        QVERIFY(fingerHold(w.area()));
-        QCOMPARE(fingerHold(w.area())->interval(), 500);
+        QVERIFY(w.fingerHold());
+        QCOMPARE(w.fingerHold()->interval(), 500);
         QSignalSpy holds(gestures, &PictureGestures::pressedAndHeld);
         const QPoint landed = onEarth ? pixelsOf(reference::bodyAt(reference::kBodies[2], 0, w.referenceView())).toPoint()
                                       : QPoint(w.area()->width() / 3, w.area()->height() - 20);
